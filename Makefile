@@ -1,0 +1,38 @@
+# Zephyrine: the two everyday commands are `make run` and `make test`.
+JOBS ?= $(shell nproc)
+
+.PHONY: all setup build run test test-plain test-sanitize fuzz bench clean
+
+all: build
+
+setup:
+	@bash scripts/setup.sh
+
+build: setup
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default -j $(JOBS)
+
+run: build
+	@cd build/dist && if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./ZEPHY.EXE; \
+	  else echo "No display: starting the window under Xvfb"; xvfb-run -a -s "-screen 0 1280x1024x24" ./ZEPHY.EXE; fi
+
+test-plain: build
+	@ctest --preset default -j $(JOBS)
+
+test-sanitize: setup
+	@cmake --preset sanitize >/dev/null
+	@cmake --build --preset sanitize -j $(JOBS)
+	@ctest --preset sanitize -j $(JOBS)
+
+test: test-plain test-sanitize
+
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@bash scripts/run-fuzzers.sh build-fuzz
+
+bench: build
+	@bash bench/run.sh
+
+clean:
+	rm -rf build build-sanitize build-fuzz

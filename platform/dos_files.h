@@ -1,0 +1,50 @@
+// DOS file handles over a host folder, which is the DOS current directory.
+// DOS names are matched without regard to case, as DOS does on a case-sensitive disk.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <ostream>
+
+namespace pc {
+
+class DosFiles {
+ public:
+  explicit DosFiles(std::filesystem::path directory);
+  ~DosFiles();
+  DosFiles(const DosFiles&) = delete;
+  DosFiles& operator=(const DosFiles&) = delete;
+
+  // Where handles 1 and 2 (standard output and error) go.
+  void setStandardStreams(std::ostream* output, std::ostream* error);
+
+  int16_t open(const char* name, uint8_t access);
+  int16_t create(const char* name, uint16_t attributes);
+  int32_t read(int16_t handle, void* buffer, uint16_t bytes);
+  int32_t write(int16_t handle, const void* buffer, uint16_t bytes);
+  int32_t seek(int16_t handle, int32_t offset, uint8_t whence);
+  int16_t close(int16_t handle);
+
+  int openCount() const;
+  const std::filesystem::path& directory() const { return directory_; }
+
+  // The host file a DOS name stands for, whether it exists or not (empty if the name is
+  // not a plain DOS file name).
+  std::filesystem::path resolve(const char* name) const;
+
+ private:
+  static constexpr int16_t FIRST_HANDLE = 5;
+  static constexpr int MAX_OPEN = 15;  // FILES=20 less the five standard handles
+
+  int16_t adopt(std::FILE* file);
+
+  std::filesystem::path directory_;
+  std::map<int16_t, std::FILE*> open_;
+  std::ostream* output_ = nullptr;
+  std::ostream* error_ = nullptr;
+  mutable std::mutex mutex_;
+};
+
+}  // namespace pc

@@ -1,0 +1,90 @@
+#include "platform/dos_memory.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/dos.h"
+
+namespace pc {
+
+DosMemory::DosMemory(uint16_t firstSegment, uint16_t endSegment)
+    : first_(firstSegment), end_(endSegment) {}
+
+uint16_t DosMemory::allocate(uint16_t paragraphs) {
+  if (paragraphs == 0) return 0;
+  std::lock_guard lock(mutex_);
+  uint32_t candidate = first_;
+  for (const auto& [segment, block] : blocks_) {
+    if (segment >= candidate + paragraphs) break;
+    candidate = std::max<uint32_t>(candidate, segment + block.paragraphs);
+  }
+  if (candidate + paragraphs > end_) return 0;
+  // The real memory behind the block reaches past its end, so that any 16-bit offset from
+  // its segment (and a little more) stays inside it; it all starts zeroed.
+  uint32_t size = std::max<uint32_t>(uint32_t{paragraphs} * 16, 0x10000) + BLOCK_SPARE;
+  Block block{paragraphs, std::make_unique<uint8_t[]>(size), size};
+  std::memset(block.bytes.get(), 0, size);
+  uint16_t segment = static_cast<uint16_t>(candidate);
+  blocks_.emplace(segment, std::move(block));
+  return segment;
+}
+
+bool DosMemory::free(uint16_t segment) {
+  std::lock_guard lock(mutex_);
+  return blocks_.erase(segment) == 1;
+}
+
+uint8_t* DosMemory::block(uint16_t segment) {
+  std::lock_guard lock(mutex_);
+  auto it = blocks_.find(segment);
+  return it == blocks_.end() ? nullptr : it->second.bytes.get();
+}
+
+uint8_t* DosMemory::byteAt(uint32_t linear) {
+  std::lock_guard lock(mutex_);
+  auto it = blocks_.upper_bound(static_cast<uint16_t>(std::min<uint32_t>(linear >> 4, 0xFFFF)));
+  if (it == blocks_.begin()) return nullptr;
+  --it;
+  uint32_t start = uint32_t{it->first} * 16;
+  uint32_t length = uint32_t{it->second.paragraphs} * 16;
+  if (linear < start || linear >= start + length) return nullptr;
+  return it->second.bytes.get() + (linear - start);
+}
+
+uint32_t DosMemory::largestFree() const {
+  std::lock_guard lock(mutex_);
+  uint32_t best = 0, at = first_;
+  for (const auto& [segment, block] : blocks_) {
+    best = std::max<uint32_t>(best, segment - at);
+    at = segment + block.paragraphs;
+  }
+  return std::max<uint32_t>(best, end_ > at ? end_ - at : 0);
+}
+
+int DosMemory::blockCount() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(blocks_.size());
+}
+
+void* FarHeap::allocate(uint32_t bytes) {
+  std::lock_guard lock(mutex_);
+  if (limit_ >= 0 && inUse_ + bytes > limit_) return nullptr;
+  void* p = std::malloc(bytes == 0 ? 1 : bytes);
+  if (p == nullptr) return nullptr;
+  sizes_[p] = bytes;
+  inUse_ += bytes;
+  return p;
+}
+
+void FarHeap::release(void* block) {
+  if (block == nullptr) return;
+  std::lock_guard lock(mutex_);
+  auto it = sizes_.find(block);
+  if (it == sizes_.end()) return;  // not ours: the C library would corrupt its heap; we refuse
+  inUse_ -= it->second;
+  sizes_.erase(it);
+  std::free(block);
+}
+
+}  // namespace pc

@@ -1,0 +1,56 @@
+// DOS memory blocks: 16-byte paragraphs named by their segment, handed out first-fit
+// from the free conventional memory above the program.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace pc {
+
+class DosMemory {
+ public:
+  // Free conventional memory runs from `firstSegment` up to (not including) `endSegment`.
+  DosMemory(uint16_t firstSegment = 0x2000, uint16_t endSegment = 0xA000);
+
+  uint16_t allocate(uint16_t paragraphs);  // segment, or 0 when no block is that large
+  bool free(uint16_t segment);             // false for a segment that is not a block
+
+  // Base of the block starting at `segment`, or nullptr. See pc::blockMemory.
+  uint8_t* block(uint16_t segment);
+  // The byte at a linear address inside some block, or nullptr.
+  uint8_t* byteAt(uint32_t linear);
+
+  uint32_t largestFree() const;  // paragraphs
+  int blockCount() const;
+
+ private:
+  struct Block {
+    uint16_t paragraphs;
+    std::unique_ptr<uint8_t[]> bytes;
+    uint32_t size;  // bytes behind the segment
+  };
+  uint16_t first_, end_;
+  std::map<uint16_t, Block> blocks_;
+  mutable std::mutex mutex_;
+};
+
+// The far heap: the C++ allocator, with an optional limit on the bytes held at once so
+// that tests can make it run out.
+class FarHeap {
+ public:
+  void* allocate(uint32_t bytes);
+  void release(void* block);
+
+  void setLimit(int64_t bytes) { limit_ = bytes; }  // < 0: no limit
+  int64_t inUse() const { return inUse_; }
+  int blockCount() const { return static_cast<int>(sizes_.size()); }
+
+ private:
+  int64_t limit_ = -1;
+  int64_t inUse_ = 0;
+  std::map<void*, uint32_t> sizes_;
+  std::mutex mutex_;
+};
+
+}  // namespace pc

@@ -1,0 +1,40 @@
+// What the emulated PC needs from whoever runs it: a clock, a way to wait, the time of day.
+// The desktop host answers in real time, the headless host in virtual time.
+#pragma once
+#include "platform/clock.h"
+
+namespace pc {
+
+class HostLink {
+ public:
+  virtual ~HostLink() = default;
+
+  // The magazine's clock (what the VGA's retrace and the timer are measured against).
+  virtual Nanos now() = 0;
+
+  // Blocks the magazine until now() >= t. The headless host lets virtual time pass
+  // (delivering timer interrupts on the way); the desktop host sleeps.
+  virtual void waitUntil(Nanos t) = 0;
+
+  // The magazine reads an empty keyboard and must wait: block until a key may have arrived.
+  virtual void waitForKey() = 0;
+
+  // The magazine checked the keyboard without waiting; `empty` tells what it found.
+  virtual void keyboardChecked(bool empty) { (void)empty; }
+
+  virtual TimeOfDay timeOfDay() = 0;
+};
+
+// Thrown out of the magazine when the host switches the machine off (window closed,
+// or a headless run has used its script). `runCloseHandler` asks for the program's
+// close handler to run once the stack is unwound.
+struct MachineHalt {
+  bool runCloseHandler = false;
+};
+
+// Thrown out of the magazine by DOS's terminate service.
+struct ProgramExit {
+  int code = 0;
+};
+
+}  // namespace pc

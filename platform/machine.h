@@ -1,0 +1,92 @@
+// The emulated PC: its devices, the port and memory buses that reach them, and the
+// timer interrupt's delivery. A host builds one Machine, attaches it, and runs the
+// magazine on it; the magazine reaches it through pc.h and dos.h only.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+#include "platform/bios_data_area.h"
+#include "platform/dos_files.h"
+#include "platform/dos_memory.h"
+#include "platform/host_link.h"
+#include "platform/interrupts.h"
+#include "platform/keyboard.h"
+#include "platform/pc.h"
+#include "platform/sound.h"
+#include "platform/timer.h"
+#include "platform/vga.h"
+
+namespace pc {
+
+struct MachineConfig {
+  uint16_t soundBlasterBase = 0x220;         // 0: no card
+  uint16_t printerPorts[4] = {0x378, 0, 0, 0};  // LPT1..LPT4 as the BIOS lists them, 0 = absent
+  std::filesystem::path directory = ".";     // the DOS current directory
+};
+
+class Machine {
+ public:
+  Machine(const MachineConfig& config, HostLink& host);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  HostLink& host() { return host_; }
+
+  BiosDataArea bda;
+  Interrupts interrupts;
+  Timer timer;
+  Vga vga;
+  Keyboard keyboard{bda};
+  SoundBlaster soundBlaster;
+  ParallelPorts printers;
+  DosFiles files;
+  DosMemory memory;
+  FarHeap farHeap;
+
+  uint8_t inp(uint16_t port);
+  void outp(uint16_t port, uint8_t value);
+  void int86(uint8_t vector, Regs& regs);
+
+  uint8_t peekb(uint32_t linear);
+  void pokeb(uint32_t linear, uint8_t value);
+  void copyTo(uint32_t linear, const uint8_t* source, size_t bytes);
+  void copyFrom(uint8_t* destination, uint32_t linear, size_t bytes);
+
+  // Delivers, in order, every IRQ 0 that timer channel 0 raises up to time t of the
+  // timer's clock, calling `afterEach` with each interrupt's time once its handler ran.
+  void runTimerUntil(Nanos t, const std::function<void(Nanos)>& afterEach = {});
+  Nanos nextTimerInterrupt() const;
+  Nanos timerClock() const;  // the time of the interrupt being handled, or the host's clock
+  uint64_t timerInterrupts() const { return timerInterrupts_; }
+
+  // Every sample byte sent to the Sound Blaster's DAC or a printer port goes here too.
+  void setSampleSink(SampleSink sink) { sampleSink_ = std::move(sink); }
+
+  // What the program asked to run if the machine is switched off from outside.
+  void setCloseHandler(void (*handler)()) { closeHandler_ = handler; }
+  void runCloseHandler();
+
+  // int 16h function 1 found no key: a program that does only this, frame after frame,
+  // is made to wait for the next frame.
+  void noteEmptyKeyboardCheck();
+
+ private:
+  HostLink& host_;
+  SampleSink sampleSink_;
+  void (*closeHandler_)() = nullptr;
+  Nanos lastTimerInterrupt_ = 0;
+  std::atomic<Nanos> inInterruptAt_{-1};
+  uint64_t timerInterrupts_ = 0;
+  int64_t lastEmptyCheckFrame_ = -1;
+};
+
+// The machine the magazine runs on.
+Machine& machine();
+void attach(Machine* m);
+
+// Power-on self test: BIOS data area, vectors, video mode 3, as the BIOS leaves them.
+void powerOn(Machine& m);
+
+}  // namespace pc

@@ -1,0 +1,84 @@
+#include "platform/sound.h"
+
+namespace pc {
+
+uint8_t SoundBlaster::read(uint16_t port) {
+  switch (port - base_) {
+    case 0x0A:  // read data: 0AAh once after a reset
+      if (dataReady_.exchange(false)) return 0xAA;
+      return 0xFF;
+    case 0x0C:  // write status: bit 7 clear = ready for a command or data byte
+      return 0x7F;
+    case 0x0E:  // read status: bit 7 set = a data byte waits
+      return dataReady_.load() ? 0xFF : 0x7F;
+    default:
+      return 0xFF;
+  }
+}
+
+void SoundBlaster::write(uint16_t port, uint8_t value, const SampleSink& sink) {
+  switch (port - base_) {
+    case 0x06:
+      // Reset: 1 then 0; the DSP then answers 0AAh and forgets a half-sent command.
+      if (value & 1) {
+        resetHigh_ = true;
+      } else if (resetHigh_.exchange(false)) {
+        dacByteNext_ = false;
+        dataReady_ = true;
+      }
+      break;
+    case 0x0C:
+      if (dacByteNext_.exchange(false)) {
+        dac_ = value;
+        if (sink) sink(value);
+      } else if (value == 0x10) {
+        dacByteNext_ = true;
+      } else if (value == 0xD1) {
+        speaker_ = true;
+      } else if (value == 0xD3) {
+        speaker_ = false;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+ParallelPorts::ParallelPorts(const uint16_t (&bases)[4]) {
+  for (int n = 0; n < 4; ++n) {
+    bases_[n] = bases[n];
+    data_[n] = 0;
+    control_[n] = 0x0C;
+  }
+}
+
+int ParallelPorts::index(uint16_t port) const {
+  for (int n = 0; n < 4; ++n)
+    if (bases_[n] != 0 && port >= bases_[n] && port < bases_[n] + 3) return n;
+  return -1;
+}
+
+bool ParallelPorts::claims(uint16_t port) const { return index(port) >= 0; }
+
+uint8_t ParallelPorts::read(uint16_t port) const {
+  int n = index(port);
+  if (n < 0) return 0xFF;
+  switch (port - bases_[n]) {
+    case 0: return data_[n].load();
+    case 1: return 0xDF;  // status: not busy, selected, no error
+    default: return control_[n].load();
+  }
+}
+
+void ParallelPorts::write(uint16_t port, uint8_t value, const SampleSink& sink) {
+  int n = index(port);
+  if (n < 0) return;
+  if (port == bases_[n]) {
+    data_[n] = value;
+    if (sink) sink(value);
+  } else if (port == bases_[n] + 2) {
+    control_[n] = value;
+  }
+}
+
+}  // namespace pc

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/dos.h"
+#include "test_host.h"
+
+namespace fs = std::filesystem;
+using pc::testing::TestPc;
+
+namespace {
+
+class DosFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("zephy-dos-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    pc::MachineConfig config;
+    config.directory = dir;
+    pcm = std::make_unique<TestPc>(config);
+  }
+  void TearDown() override {
+    pcm.reset();
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir);
+  }
+  void put(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+  }
+  std::string contents(const std::string& name) {
+    std::ifstream in(dir / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  fs::path dir;
+  std::unique_ptr<TestPc> pcm;
+};
+
+TEST_F(DosFilesTest, NamesMatchWithoutRegardToCase) {
+  put("zephy.cfg", "abc");
+  int16_t h = dos::openFile("ZEPHY.CFG", dos::READ_ONLY);
+  ASSERT_GE(h, 5);
+  char buf[4] = {};
+  EXPECT_EQ(dos::readFile(h, buf, 4), 3);
+  EXPECT_STREQ(buf, "abc");
+  EXPECT_EQ(dos::closeFile(h), 0);
+  // Creating under another spelling replaces that same file rather than adding one.
+  h = dos::createFile("Zephy.Cfg", dos::NORMAL_ATTRIBUTES);
+  ASSERT_GE(h, 5);
+  EXPECT_EQ(dos::writeFile(h, "xy", 2), 2);
+  EXPECT_EQ(dos::closeFile(h), 0);
+  EXPECT_EQ(contents("zephy.cfg"), "xy");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(DosFilesTest, RefusesWhatIsNotAPlainDosName) {
+  put("a.txt", "x");
+  for (const char* name : {"../a.txt", "sub/a.txt", "C:A.TXT", "*.TXT", "", "TOOLONGNAME.TXT", "A.TEXT"})
+    EXPECT_EQ(dos::openFile(name, dos::READ_ONLY), -1) << name;
+  EXPECT_EQ(dos::openFile(nullptr, dos::READ_ONLY), -1);
+  EXPECT_EQ(dos::openFile("MISSING.BIN", dos::READ_ONLY), -1);
+}
+
+TEST_F(DosFilesTest, SeekPastEndIsAllowedAndTheReadBringsNothing) {
+  put("DATA.BIN", "0123456789");
+  int16_t h = dos::openFile("DATA.BIN", dos::READ_ONLY);
+  EXPECT_EQ(dos::seekFile(h, 4, dos::FROM_START), 4);
+  EXPECT_EQ(dos::seekFile(h, 2, dos::FROM_CURRENT), 6);
+  EXPECT_EQ(dos::seekFile(h, 0, dos::FROM_END), 10);
+  EXPECT_EQ(dos::seekFile(h, 100, dos::FROM_START), 100);
+  char buf[8];
+  EXPECT_EQ(dos::readFile(h, buf, 8), 0);
+  EXPECT_EQ(dos::seekFile(h, -1, dos::FROM_START), -1);
+  EXPECT_EQ(dos::closeFile(h), 0);
+  EXPECT_EQ(dos::closeFile(h), -1);  // a handle closes once
+  EXPECT_EQ(dos::readFile(h, buf, 1), -1);
+}
+
+TEST_F(DosFilesTest, AReadOnlyFileCannotBeReplacedOrWritten) {
+  put("ZEPHY.CFG", "abc");
+  fs::permissions(dir / "ZEPHY.CFG", fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_EQ(dos::createFile("ZEPHY.CFG", dos::NORMAL_ATTRIBUTES), -1);
+  EXPECT_EQ(dos::openFile("ZEPHY.CFG", dos::READ_WRITE), -1);
+  EXPECT_GE(dos::openFile("ZEPHY.CFG", dos::READ_ONLY), 5);
+  EXPECT_EQ(contents("ZEPHY.CFG"), "abc");
+}
+
+TEST_F(DosFilesTest, HandlesRunOutAtFifteenOpenFiles) {
+  put("A.BIN", "a");
+  for (int i = 0; i < 15; ++i) ASSERT_GE(dos::openFile("A.BIN", dos::READ_ONLY), 5);
+  EXPECT_EQ(dos::openFile("A.BIN", dos::READ_ONLY), -1);
+}
+
+TEST_F(DosFilesTest, StandardErrorGoesToTheHostStream) {
+  std::ostringstream err;
+  pcm->m->files.setStandardStreams(nullptr, &err);
+  EXPECT_EQ(dos::writeFile(dos::STDERR, "Invalid section.\n", 17), 17);
+  EXPECT_EQ(err.str(), "Invalid section.\n");
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/bios_data_area.h"
+#include "platform/dos.h"
+#include "test_host.h"
+
+using pc::testing::TestPc;
+
+namespace {
+
+std::atomic<int> handled{0};
+void countingHandler() {
+  ++handled;
+  pc::outp(0x20, 0x20);
+}
+void handlerWithoutEoi() { ++handled; }
+
+void program(uint16_t divisor) {
+  pc::outp(0x43, 0x34);
+  pc::outp(0x40, divisor & 0xFF);
+  pc::outp(0x40, divisor >> 8);
+}
+
+uint32_t biosTicks() {
+  return pc::peekw(0x40, pc::bda::TIMER_TICKS) | uint32_t{pc::peekw(0x40, pc::bda::TIMER_TICKS + 2)} << 16;
+}
+
+}  // namespace
+
+TEST(Timer, TheBiosTicksEighteenTimesASecondFromPowerOn) {
+  TestPc pcm;
+  pcm.host.advance(10'000'000'000);
+  EXPECT_EQ(biosTicks(), 182u);  // 10 s x 1,193,180 / 65,536
+}
+
+TEST(Timer, ChannelZeroRaisesIrqZeroAtItsProgrammedRate) {
+  struct Case {
+    uint16_t divisor;
+    int perSecond;
+  } cases[] = {{149, 8007}, {75, 15909}, {0, 18}};
+  for (const auto& c : cases) {
+    TestPc pcm;
+    handled = 0;
+    dos::setVector(8, &countingHandler);
+    program(c.divisor);
+    pcm.host.advance(1'000'000'000);
+    EXPECT_EQ(handled.load(), c.perSecond) << c.divisor;
+  }
+}
+
+TEST(Timer, TheMaskAndAMissingEndOfInterruptHoldIrqZeroBack) {
+  TestPc pcm;
+  handled = 0;
+  dos::setVector(8, &countingHandler);
+  program(149);
+  pc::outp(0x21, 0xFF);
+  pcm.host.advance(100'000'000);
+  EXPECT_EQ(handled.load(), 0);
+  pc::outp(0x21, 0x00);
+  pcm.host.advance(100'000'000);
+  EXPECT_GT(handled.load(), 700);
+
+  handled = 0;
+  dos::setVector(8, &handlerWithoutEoi);
+  pcm.host.advance(100'000'000);
+  EXPECT_EQ(handled.load(), 1);  // in service until acknowledged
+}
+
+TEST(Timer, ChannelTwoAndPort61AreKeptAsWritten) {
+  TestPc pcm;
+  pc::outp(0x43, 0xB6);
+  pc::outp(0x42, 0x33);
+  pc::outp(0x42, 0x05);
+  pc::outp(0x61, pc::inp(0x61) | 3);
+  auto ch2 = pcm.m->timer.channel(2);
+  EXPECT_EQ(ch2.count, 0x0533u);
+  EXPECT_EQ(ch2.mode, 3);
+  EXPECT_EQ(pc::inp(0x61) & 3, 3);
+}
+
+TEST(Interrupts, DisabledSectionsExcludeTheHandler) {
+  TestPc pcm;
+  std::atomic<bool> ran{false};
+  static std::atomic<bool>* flag;
+  flag = &ran;
+  dos::setVector(8, [] {
+    *flag = true;
+    pc::outp(0x20, 0x20);
+  });
+  pc::disable();
+  std::thread irq([&] { pcm.m->interrupts.raise(0); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(ran.load());
+  pc::enable();
+  irq.join();
+  EXPECT_TRUE(ran.load());
+}
+
+TEST(Interrupts, VectorsAreKeptAsSet) {
+  TestPc pcm;
+  auto bios = dos::getVector(8);
+  dos::setVector(8, &countingHandler);
+  EXPECT_EQ(dos::getVector(8), &countingHandler);
+  dos::setVector(8, bios);
+  EXPECT_EQ(dos::getVector(8), bios);
+}
