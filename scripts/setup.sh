@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libtomlplusplus-dev libpng-dev libimagequant-dev
   libopenmpt-dev openmpt123
-  xvfb xauth sox
+  xvfb xauth xdotool sox
 )
 
 missing=()

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../../platform/tests/test_host.h"
+#include "app/settings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("zephy-settings-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    pc::MachineConfig config;
+    config.directory = dir;
+    machine = std::make_unique<pc::testing::TestPc>(config);
+    settings = Settings{};
+  }
+  void TearDown() override {
+    machine.reset();
+    fs::remove_all(dir);
+    settings = Settings{};
+  }
+  void file(const std::string& bytes) { std::ofstream(dir / "ZEPHY.CFG", std::ios::binary) << bytes; }
+  std::string file() {
+    std::ifstream in(dir / "ZEPHY.CFG", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  fs::path dir;
+  std::unique_ptr<pc::testing::TestPc> machine;
+};
+
+}  // namespace
+
+TEST_F(SettingsTest, TheFileBytesAreKeptAsReadAndTheChoicesCorrected) {
+  struct Case {
+    std::string bytes;
+    bool read;
+    Settings expected;  // font, fontInFile, interface, interfaceInFile, song, songInFile
+  } cases[] = {
+      {std::string("\x03\x02\x04", 3), true, {3, 3, 2, 2, 4, 4}},
+      {std::string("\x09\x09\x09", 3), true, {0, 9, 0, 9, 0, 9}},
+      {std::string("\x06\x04\x05\x07\x07", 5), true, {6, 6, 4, 4, 5, 5}},
+      {std::string("\xFF\x05\x06", 3), true, {0, 255, 0, 5, 0, 6}},
+      // A short file fails, leaving the choices at 0 but the bytes read so far in place.
+      {std::string("\x03\x02", 2), false, {0, 3, 0, 2, 0, 0}},
+      {std::string(), false, {0, 0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    settings = Settings{};
+    file(c.bytes);
+    EXPECT_EQ(loadSettings(), c.read) << c.bytes.size();
+    EXPECT_EQ(settings.font, c.expected.font);
+    EXPECT_EQ(settings.fontInFile, c.expected.fontInFile);
+    EXPECT_EQ(settings.interface, c.expected.interface);
+    EXPECT_EQ(settings.interfaceInFile, c.expected.interfaceInFile);
+    EXPECT_EQ(settings.song, c.expected.song);
+    EXPECT_EQ(settings.songInFile, c.expected.songInFile);
+    EXPECT_EQ(machine->m->files.openCount(), 0);  // every handle went back
+  }
+}
+
+TEST_F(SettingsTest, AMissingFileIsNotRead) {
+  EXPECT_FALSE(loadSettings());
+  EXPECT_FALSE(settingsChanged());
+}
+
+TEST_F(SettingsTest, SavingWritesThreeBytesInPlaceOfWhateverWasThere) {
+  file("abcdefgh");
+  settings.font = 6, settings.interface = 4, settings.song = 5;
+  saveSettings();
+  EXPECT_EQ(file(), std::string("\x06\x04\x05", 3));
+  EXPECT_EQ(machine->m->files.openCount(), 0);
+}

@@ -1,0 +1,180 @@
+#include "host/common/renderer.h"
+
+#include <array>
+#include <cstdio>
+
+namespace host {
+
+namespace {
+
+uint32_t dacColour(const pc::VgaState& s, int index) {
+  auto expand = [](uint8_t v) { return static_cast<uint32_t>((v & 63) << 2 | (v & 63) >> 4); };
+  index &= s.dacMask;
+  return expand(s.dac[index * 3]) << 16 | expand(s.dac[index * 3 + 1]) << 8 | expand(s.dac[index * 3 + 2]);
+}
+
+// A text colour 0..15 through the palette registers and the colour select to the DAC.
+uint32_t textColour(const pc::VgaState& s, int colour) {
+  int value = s.attr[colour] & 0x3F;
+  uint8_t mode = s.attr[0x10], select = s.attr[0x14];
+  int index = (mode & 0x80) ? (value & 0x0F) | (select & 0x03) << 4 : value;
+  index |= (select & 0x0C) << 4;
+  return dacColour(s, index);
+}
+
+struct TextGeometry {
+  int columns, rows, charHeight, dots, scanLines;
+};
+
+TextGeometry textGeometry(const pc::VgaState& s) {
+  TextGeometry g;
+  g.columns = s.crtc[0x01] + 1;
+  g.charHeight = (s.crtc[0x09] & 0x1F) + 1;
+  g.dots = (s.seq[1] & 0x01) ? 8 : 9;
+  g.scanLines = (s.crtc[0x12] | (s.crtc[0x07] & 0x02) << 7 | (s.crtc[0x07] & 0x40) << 3) + 1;
+  g.rows = g.scanLines / g.charHeight;
+  return g;
+}
+
+// Which line of which page a scan line shows: below the line compare, the top of page 0.
+struct Source {
+  uint32_t address;  // word address of the row's first cell
+  int glyphLine;
+};
+
+Source sourceOf(const pc::VgaState& s, const TextGeometry& g, int scanLine) {
+  int split = s.lineCompare();
+  uint32_t base = s.startAddress();
+  int line = scanLine;
+  if (scanLine >= split) {
+    base = 0;
+    line = scanLine - split;
+  }
+  int offset = s.crtc[0x13] * 2;  // words per row
+  return {base + static_cast<uint32_t>((line / g.charHeight) * offset), line % g.charHeight};
+}
+
+void renderText(const pc::VgaState& s, int64_t frame, Frame& out) {
+  TextGeometry g = textGeometry(s);
+  out.width = g.columns * g.dots;
+  out.height = g.scanLines;
+  out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
+  std::array<uint32_t, 16> colours;
+  for (int i = 0; i < 16; ++i) colours[i] = textColour(s, i);
+  bool blink = s.attr[0x10] & 0x08;
+  bool blinkHidden = (frame / 16) & 1;
+  bool lineGraphics = s.attr[0x10] & 0x04;
+  bool cursorShown = !(s.crtc[0x0A] & 0x20) && !((frame / 8) & 1);
+  int cursorStart = s.crtc[0x0A] & 0x1F, cursorEnd = s.crtc[0x0B] & 0x1F;
+  uint32_t cursor = s.cursorAddress();
+
+  for (int y = 0; y < out.height; ++y) {
+    Source src = sourceOf(s, g, y);
+    uint32_t* row = &out.pixels[static_cast<size_t>(y) * out.width];
+    for (int c = 0; c < g.columns; ++c) {
+      uint32_t address = (src.address + c) & 0x7FFF;
+      uint8_t ch = s.planes[0][(address * 2) & 0xFFFF];
+      uint8_t at = s.planes[1][(address * 2) & 0xFFFF];
+      uint8_t bits = s.planes[2][ch * 32 + src.glyphLine];
+      int fg = at & 0x0F, bg = blink ? (at >> 4) & 7 : at >> 4;
+      if (blink && (at & 0x80) && blinkHidden) bits = 0;
+      bool ninth = g.dots == 9 && lineGraphics && ch >= 0xC0 && ch <= 0xDF && (bits & 1);
+      if (cursorShown && address == cursor && src.glyphLine >= cursorStart && src.glyphLine <= cursorEnd) {
+        bits = 0xFF;
+        ninth = g.dots == 9;
+      }
+      uint32_t* px = row + c * g.dots;
+      for (int b = 0; b < 8; ++b) px[b] = (bits & (0x80 >> b)) ? colours[fg] : colours[bg];
+      if (g.dots == 9) px[8] = ninth ? colours[fg] : colours[bg];
+    }
+  }
+}
+
+void renderGraphics(const pc::VgaState& s, Frame& out) {
+  out.width = 320;
+  out.height = 200;
+  out.pixels.assign(320 * 200, 0);
+  if (!(s.attr[0x10] & 0x40) || !(s.seq[4] & 0x08)) return;  // only the 256-colour chained mode
+  std::array<uint32_t, 256> colours;
+  for (int i = 0; i < 256; ++i) colours[i] = dacColour(s, i);
+  uint32_t start = static_cast<uint32_t>(s.startAddress()) * 4;
+  for (int i = 0; i < 320 * 200; ++i) {
+    uint32_t offset = (start + i) & 0xFFFF;
+    out.pixels[i] = colours[s.planes[offset & 3][offset & ~3u]];
+  }
+}
+
+// Code page 437 as it shows on screen, control codes as their glyphs.
+constexpr const char* CP437[256] = {
+    " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
+    "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
+    " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ":", ";", "<", "=", ">", "?",
+    "@", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O",
+    "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "[", "\\", "]", "^", "_",
+    "`", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o",
+    "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "{", "|", "}", "~", "⌂",
+    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
+    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",
+    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",
+    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
+    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
+    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
+    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
+    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",
+};
+
+template <typename CellText>
+std::string dumpRows(const pc::VgaState& s, CellText cellText) {
+  if (s.graphicsMode()) return "mode 13h\n";
+  TextGeometry g = textGeometry(s);
+  std::string text;
+  for (int r = 0; r < 25; ++r) {
+    Source src = sourceOf(s, g, r * g.charHeight);
+    for (int c = 0; c < 80; ++c) {
+      uint32_t address = ((src.address + c) & 0x7FFF) * 2;
+      text += cellText(s.planes[0][address], s.planes[1][address]);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace
+
+const char* cp437ToUtf8(uint8_t code) { return CP437[code]; }
+
+void renderFrame(const pc::VgaState& vga, int64_t frameNumber, Frame& out) {
+  if (vga.graphicsMode()) {
+    renderGraphics(vga, out);
+  } else {
+    renderText(vga, frameNumber, out);
+  }
+}
+
+bool hasBlinkingContent(const pc::VgaState& s) {
+  if (s.graphicsMode()) return false;
+  if (!(s.crtc[0x0A] & 0x20)) return true;
+  if (!(s.attr[0x10] & 0x08)) return false;
+  TextGeometry g = textGeometry(s);
+  for (int y = 0; y < g.scanLines; y += g.charHeight) {
+    Source src = sourceOf(s, g, y);
+    for (int c = 0; c < g.columns; ++c)
+      if (s.planes[1][(((src.address + c) & 0x7FFF) * 2)] & 0x80) return true;
+  }
+  return false;
+}
+
+std::string screenText(const pc::VgaState& vga) {
+  return dumpRows(vga, [](uint8_t ch, uint8_t) { return std::string(CP437[ch]); });
+}
+
+std::string screenAttributes(const pc::VgaState& vga) {
+  return dumpRows(vga, [](uint8_t, uint8_t at) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", at);
+    return std::string(hex);
+  });
+}
+
+}  // namespace host

@@ -1,0 +1,136 @@
+// zephy: the magazine in a desktop window. The magazine runs on its own thread as the
+// DOS program it is; this thread owns the window, turns host keys into scan codes and
+// shows the emulated monitor's frames at 70.086 Hz, drawing only when something changed.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "app/program.h"
+#include "host/common/renderer.h"
+#include "host/desktop/display.h"
+#include "host/desktop/real_time_host.h"
+#include "host/desktop/sdl_keys.h"
+#include "host/desktop/timer_pump.h"
+#include "platform/machine.h"
+
+namespace {
+
+// A frame is taken a little after its retrace began, when a program that waited for the
+// retrace has made its changes: that is the picture the monitor then scans out.
+constexpr pc::Nanos SCAN_OUT_DELAY = 2'000'000;
+
+struct ProgramEnd {
+  int code = 0;
+  bool closedByUser = false;
+};
+
+}  // namespace
+
+int main(int, char**) {
+  // SDL turns SIGINT and SIGTERM into a quit event: Ctrl+C in the terminal closes the
+  // window as its close button does, keeping the reader's changed choices.
+  if (SDL_Init(0) != 0) {
+    std::cerr << "zephy: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  desktop::Display display;
+  std::string error;
+  if (!display.open(error)) {
+    std::cerr << "zephy: " << error << "\n";
+    SDL_Quit();
+    return 1;
+  }
+  const Uint32 vgaChanged = SDL_RegisterEvents(2);
+  const Uint32 programEnded = vgaChanged + 1;
+
+  desktop::RealTimeHost host;
+  pc::MachineConfig config;
+  config.directory = std::filesystem::current_path();
+  pc::Machine machine(config, host);
+  pc::attach(&machine);
+  machine.files.setStandardStreams(&std::cout, &std::cerr);
+  machine.vga.setChangeListener([vgaChanged] {
+    SDL_Event e{};
+    e.type = vgaChanged;
+    SDL_PushEvent(&e);
+  });
+
+  desktop::TimerPump timer(machine, host);
+  ProgramEnd end;
+  std::thread magazine([&] {
+    try {
+      programEntry();
+    } catch (const pc::ProgramExit& e) {
+      end.code = e.code;
+    } catch (const pc::MachineHalt& halt) {
+      end.closedByUser = true;
+      if (halt.runCloseHandler) machine.runCloseHandler();
+    }
+    SDL_Event e{};
+    e.type = programEnded;
+    SDL_PushEvent(&e);
+  });
+
+  pc::VgaState vga;
+  host::Frame frame;
+  uint64_t shownGeneration = ~uint64_t{0};
+  int64_t shownFrame = -1;
+  bool blinking = false, running = true, ended = false;
+  while (running) {
+    int64_t k = pc::frameAt(host.now() - SCAN_OUT_DELAY);
+    bool changed = machine.vga.generation() != shownGeneration;
+    // Blinking text and the cursor change every 8 frames by themselves.
+    bool blinkDue = blinking && (k / 8) != (shownFrame / 8);
+    if ((changed || blinkDue) && k != shownFrame) {
+      machine.vga.snapshot(vga);
+      shownGeneration = machine.vga.generation();
+      host::renderFrame(vga, k, frame);
+      display.present(frame);
+      blinking = host::hasBlinkingContent(vga);
+      shownFrame = k;
+      changed = machine.vga.generation() != shownGeneration;
+    }
+    int timeout = -1;
+    if (changed || blinking) {
+      int64_t next = changed ? k + 1 : (k / 8 + 1) * 8;
+      auto due = host.at(pc::frameStart(next) + SCAN_OUT_DELAY);
+      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now()).count();
+      timeout = static_cast<int>(std::max<int64_t>(ms, 0));
+    }
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, timeout)) continue;
+    do {
+      if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+        running = false;
+      } else if (e.type == programEnded) {
+        ended = true;
+        // After a normal quit the credits stay up, as on the PC, until a key or the close.
+        if (end.code != 0 || end.closedByUser) running = false;
+      } else if (e.type == SDL_WINDOWEVENT &&
+                 (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)) {
+        display.redraw();
+      } else if (e.type == SDL_KEYDOWN) {
+        const SDL_Keysym& key = e.key.keysym;
+        if (key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT)) {
+          if (!e.key.repeat) display.toggleFullscreen();
+        } else if (ended) {
+          running = false;
+        } else if (auto stroke = desktop::keystrokeFor(key)) {
+          // Auto-repeat arrives as further presses, as the keyboard's typematic sends them.
+          machine.keyboard.press(*stroke);
+          host.keyArrived();
+        }
+      }
+    } while (running && SDL_PollEvent(&e));
+  }
+
+  if (!ended) host.requestHalt(true);
+  magazine.join();
+  timer.stop();
+  pc::attach(nullptr);
+  SDL_Quit();
+  return end.code;
+}

@@ -1,0 +1,80 @@
+#include "host/headless/key_script.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "host/common/key_names.h"
+
+namespace host {
+
+std::optional<std::vector<KeyItem>> parseKeyScript(const std::string& text, std::string& error) {
+  std::vector<KeyItem> items;
+  std::istringstream words(text);
+  std::string word;
+  while (words >> word) {
+    if (word.rfind("wait:", 0) == 0) {
+      int64_t n = -1;
+      auto digits = std::string_view(word).substr(5);
+      auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+      if (ec != std::errc() || end != digits.data() + digits.size() || n < 0) {
+        error = "bad wait item '" + word + "' (wait:N with N frames)";
+        return std::nullopt;
+      }
+      items.push_back({KeyItem::WAIT_FRAMES, {}, n});
+      continue;
+    }
+    bool atOnce = word[0] == '~';
+    auto key = keyByName(atOnce ? std::string_view(word).substr(1) : std::string_view(word));
+    if (!key) {
+      error = "unknown key '" + word + "'";
+      return std::nullopt;
+    }
+    items.push_back({atOnce ? KeyItem::TYPE_AT_ONCE : KeyItem::TYPE_WHEN_WAITING, *key, 0});
+  }
+  return items;
+}
+
+void KeyScript::advance(int64_t frame, pc::Keyboard& keyboard) {
+  while (next_ < items_.size()) {
+    const KeyItem& item = items_[next_];
+    if (item.kind == KeyItem::WAIT_FRAMES) {
+      if (waitEnds_ < 0) waitEnds_ = frame + item.frames;
+      if (frame < waitEnds_) return;
+      waitEnds_ = -1;
+      ++next_;
+    } else if (item.kind == KeyItem::TYPE_AT_ONCE) {
+      keyboard.press(item.key);
+      ++next_;
+    } else {
+      return;
+    }
+  }
+}
+
+KeyScript::Wait KeyScript::keyWait(int64_t frame, pc::Keyboard& keyboard) {
+  advance(frame, keyboard);
+  emptyFrames_ = 0;
+  if (next_ >= items_.size()) return keyboard.pending() ? Wait::TYPED : Wait::USED_UP;
+  if (keyboard.pending()) return Wait::TYPED;  // a ~ item just arrived
+  if (items_[next_].kind == KeyItem::WAIT_FRAMES) return Wait::LET_TIME_PASS;
+  keyboard.press(items_[next_].key);
+  ++next_;
+  advance(frame, keyboard);
+  return Wait::TYPED;
+}
+
+KeyScript::Wait KeyScript::keyboardChecked(int64_t frame, bool empty, pc::Keyboard& keyboard) {
+  if (!empty) {
+    emptyFrames_ = 0;
+    lastEmptyFrame_ = -2;
+    return Wait::NOTHING;
+  }
+  if (frame != lastEmptyFrame_) {
+    emptyFrames_ = frame == lastEmptyFrame_ + 1 ? emptyFrames_ + 1 : 1;
+    lastEmptyFrame_ = frame;
+  }
+  if (emptyFrames_ < 64) return Wait::NOTHING;
+  return keyWait(frame, keyboard);
+}
+
+}  // namespace host

@@ -1,0 +1,142 @@
+// zephy-headless: the magazine on the emulated PC with no window or audio device, in
+// virtual time, driven by a script of keys; what it showed and played goes to files.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/program.h"
+#include "content/issue_offset.h"
+#include "host/common/png_writer.h"
+#include "host/common/renderer.h"
+#include "host/common/virtual_host.h"
+#include "host/headless/key_script.h"
+#include "platform/machine.h"
+
+namespace {
+
+constexpr int EXIT_STOPPED_WAITING = 100;
+constexpr int EXIT_MAX_FRAMES = 101;
+constexpr int EXIT_USAGE = 64;
+
+struct Stop {
+  int status;
+};
+
+bool parsePort(const std::string& text, uint16_t& port) {
+  try {
+    size_t used = 0;
+    unsigned long v = std::stoul(text, &used, 0);
+    if (used != text.size() || v > 0xFFFF) return false;
+    port = static_cast<uint16_t>(v);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool writeText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Runs the magazine in virtual time, with no window or audio device."};
+  std::string keys, screenPath, attrsPath, pngPath, wavPath, soundBlaster = "0x220", lpt = "0x378,0,0,0";
+  int64_t maxFrames = 1'000'000;
+  cli.add_option("--keys", keys, "Key items separated by spaces: NAME, ~NAME, wait:N");
+  cli.add_option("--screen", screenPath, "Write the final screen's characters (UTF-8)");
+  cli.add_option("--attrs", attrsPath, "Write the final screen's attributes (hex)");
+  cli.add_option("--png", pngPath, "Write the final screen as a PNG");
+  cli.add_option("--wav", wavPath, "Write the sound output as an 8-bit WAV");
+  cli.add_option("--max-frames", maxFrames, "Stop after this many frames")->check(CLI::PositiveNumber);
+  cli.add_option("--sound-blaster", soundBlaster, "Sound Blaster base port, or none");
+  cli.add_option("--lpt", lpt, "The four printer ports, 0 for absent");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int rc = cli.exit(e);
+    return rc == 0 ? 0 : EXIT_USAGE;
+  }
+
+  pc::MachineConfig config;
+  config.directory = std::filesystem::current_path();
+  if (soundBlaster == "none") {
+    config.soundBlasterBase = 0;
+  } else if (!parsePort(soundBlaster, config.soundBlasterBase)) {
+    std::cerr << "zephy-headless: --sound-blaster wants a port or none, not '" << soundBlaster << "'\n";
+    return EXIT_USAGE;
+  }
+  {
+    std::stringstream list(lpt);
+    std::string item;
+    int n = 0;
+    while (std::getline(list, item, ',')) {
+      if (n == 4 || !parsePort(item, config.printerPorts[n])) n = 5;
+      ++n;
+    }
+    if (n != 4) {
+      std::cerr << "zephy-headless: --lpt wants four ports, as 0x378,0,0,0\n";
+      return EXIT_USAGE;
+    }
+  }
+  std::string error;
+  auto items = host::parseKeyScript(keys, error);
+  if (!items) {
+    std::cerr << "zephy-headless: --keys: " << error << "\n";
+    return EXIT_USAGE;
+  }
+
+  host::VirtualHost virtualHost;
+  pc::Machine machine(config, virtualHost);
+  virtualHost.setMachine(&machine);
+  pc::attach(&machine);
+  machine.files.setStandardStreams(&std::cout, &std::cerr);
+
+  host::KeyScript script(std::move(*items));
+  auto frame = [&] { return pc::frameAt(virtualHost.now()); };
+  auto act = [&](host::KeyScript::Wait w) {
+    if (w == host::KeyScript::Wait::USED_UP) throw Stop{EXIT_STOPPED_WAITING};
+    if (w == host::KeyScript::Wait::LET_TIME_PASS) virtualHost.waitUntil(pc::frameStart(frame() + 1));
+  };
+  virtualHost.onKeyWait = [&] { act(script.keyWait(frame(), machine.keyboard)); };
+  virtualHost.onKeyboardCheck = [&](bool empty) { act(script.keyboardChecked(frame(), empty, machine.keyboard)); };
+  virtualHost.onFrame = [&](int64_t f) {
+    if (f >= maxFrames) throw Stop{EXIT_MAX_FRAMES};
+    script.advance(f, machine.keyboard);
+  };
+
+  // The magazine here is not the packed program itself: take the issue's place from the
+  // ZEPHY.EXE it will read, as loading that program would have.
+  adoptIssueOffsetOf(machine.files.resolve("ZEPHY.EXE"));
+
+  int status = 0;
+  try {
+    programEntry();
+  } catch (const pc::ProgramExit& e) {
+    status = e.code;
+  } catch (const Stop& s) {
+    status = s.status;
+  } catch (const pc::MachineHalt&) {
+    status = EXIT_STOPPED_WAITING;
+  }
+
+  pc::VgaState vga;
+  machine.vga.snapshot(vga);
+  bool ok = true;
+  if (!screenPath.empty()) ok &= writeText(screenPath, host::screenText(vga));
+  if (!attrsPath.empty()) ok &= writeText(attrsPath, host::screenAttributes(vga));
+  if (!pngPath.empty()) {
+    host::Frame picture;
+    host::renderFrame(vga, frame(), picture);
+    ok &= host::writePng(picture, pngPath);
+  }
+  if (!ok) std::cerr << "zephy-headless: could not write an output file\n";
+  pc::attach(nullptr);
+  return status;
+}
