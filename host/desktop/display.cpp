@@ -40,14 +40,11 @@ bool Display::open(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) {
     error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
     return false;
   }
-  SDL_RendererInfo info;
-  targets_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);
@@ -55,27 +52,13 @@ bool Display::open(std::string& error) {
 }
 
 Display::~Display() {
-  if (upscaled_) SDL_DestroyTexture(upscaled_);
-  if (source_) SDL_DestroyTexture(source_);
+  if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
 }
 
-bool Display::ensureTextures(int width, int height) {
-  if (source_ == nullptr || width != sourceW_ || height != sourceH_) {
-    if (source_) SDL_DestroyTexture(source_);
-    source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (source_ == nullptr) return false;
-    SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
-    sourceW_ = width, sourceH_ = height;
-  }
-  return true;
-}
-
 void Display::present(const host::Frame& frame) {
-  if (renderer_ == nullptr || !ensureTextures(frame.width, frame.height)) return;
-  SDL_UpdateTexture(source_, nullptr, frame.pixels.data(), frame.width * 4);
-  haveFrame_ = true;
+  last_ = frame;
   redraw();
 }
 
@@ -83,30 +66,23 @@ void Display::redraw() {
   if (renderer_ == nullptr) return;
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  SDL_Rect dst{0, 0, 0, 0};
-  SDL_Texture* shown = source_;
-  if (haveFrame_ && outW > 0 && outH > 0) {
-    // The monitor's picture is 4:3 whatever its pixel grid.
-    int dstW = std::min(outW, outH * 4 / 3), dstH = dstW * 3 / 4;
-    dst = SDL_Rect{(outW - dstW) / 2, (outH - dstH) / 2, dstW, dstH};
-    int kx = (dstW + sourceW_ - 1) / sourceW_, ky = (dstH + sourceH_ - 1) / sourceH_;
-    if (targets_ && (kx > 1 || ky > 1)) {
-      if (upscaled_ == nullptr || upW_ != sourceW_ * kx || upH_ != sourceH_ * ky) {
-        if (upscaled_) SDL_DestroyTexture(upscaled_);
-        upW_ = sourceW_ * kx, upH_ = sourceH_ * ky;
-        upscaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, upW_, upH_);
-        if (upscaled_) SDL_SetTextureScaleMode(upscaled_, SDL_ScaleModeLinear);
-      }
-      if (upscaled_ && SDL_SetRenderTarget(renderer_, upscaled_) == 0) {
-        SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
-        shown = upscaled_;
-      }
-      SDL_SetRenderTarget(renderer_, nullptr);
-    }
-  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (haveFrame_ && dst.w > 0) SDL_RenderCopy(renderer_, shown, nullptr, &dst);
+  if (last_.width > 0 && outW > 0 && outH > 0) {
+    // The monitor's picture is 4:3 whatever its pixel grid.
+    int dstW = std::min(outW, outH * 4 / 3), dstH = dstW * 3 / 4;
+    SDL_Rect dst{(outW - dstW) / 2, (outH - dstH) / 2, dstW, dstH};
+    if (texture_ == nullptr || textureW_ != dstW || textureH_ != dstH) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, dstW, dstH);
+      textureW_ = dstW, textureH_ = dstH;
+    }
+    if (texture_) {
+      scaler_.scale(last_, dstW, dstH, scaled_);
+      SDL_UpdateTexture(texture_, nullptr, scaled_.data(), dstW * 4);
+      SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    }
+  }
   SDL_RenderPresent(renderer_);
 }
 

@@ -1,11 +1,14 @@
-// The window: the emulated monitor's picture stretched to 4:3, crisp ("sharp bilinear":
-// an integer nearest-neighbour upscale, then one smooth step down to the window).
+// The window: the emulated monitor's picture stretched to 4:3 and scaled crisp ("sharp
+// bilinear", see host/common/scaler.h) on the CPU, then drawn one to one.
 #pragma once
 #include <SDL.h>
 
 #include <string>
 
+#include <vector>
+
 #include "host/common/renderer.h"
+#include "host/common/scaler.h"
 
 namespace desktop {
 
@@ -21,15 +24,13 @@ class Display {
   uint32_t windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
  private:
-  bool ensureTextures(int width, int height);
-
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* source_ = nullptr;
-  SDL_Texture* upscaled_ = nullptr;
-  int sourceW_ = 0, sourceH_ = 0, upW_ = 0, upH_ = 0;
-  bool targets_ = false;
-  bool haveFrame_ = false;
+  SDL_Texture* texture_ = nullptr;
+  int textureW_ = 0, textureH_ = 0;
+  host::Frame last_;
+  host::SharpScaler scaler_;
+  std::vector<uint32_t> scaled_;
 };
 
 }  // namespace desktop
