@@ -23,6 +23,10 @@ class HostLink {
   virtual void keyboardChecked(bool empty) { (void)empty; }
 
   virtual TimeOfDay timeOfDay() = 0;
+
+  // The clock the timer's interrupts are delivered on. The desktop host runs them on the
+  // audio device's clock, so that music neither drifts nor stutters; elsewhere it is now().
+  virtual Nanos timerNow() { return now(); }
 };
 
 // Thrown out of the magazine when the host switches the machine off (window closed,

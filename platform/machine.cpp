@@ -88,7 +88,7 @@ void Machine::copyFrom(uint8_t* destination, uint32_t linear, size_t bytes) {
 
 Nanos Machine::timerClock() const {
   Nanos at = inInterruptAt_.load();
-  return at >= 0 ? at : host_.now();
+  return at >= 0 ? at : host_.timerNow();
 }
 
 Nanos Machine::nextTimerInterrupt() const { return timer.nextInterrupt(lastTimerInterrupt_); }

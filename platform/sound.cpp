@@ -8,7 +8,7 @@ uint8_t SoundBlaster::read(uint16_t port) {
       if (dataReady_.exchange(false)) return 0xAA;
       return 0xFF;
     case 0x0C:  // write status: bit 7 clear = ready for a command or data byte
-      return 0x7F;
+      return stalled_.load() ? 0xFF : 0x7F;
     case 0x0E:  // read status: bit 7 set = a data byte waits
       return dataReady_.load() ? 0xFF : 0x7F;
     default:
@@ -17,6 +17,7 @@ uint8_t SoundBlaster::read(uint16_t port) {
 }
 
 void SoundBlaster::write(uint16_t port, uint8_t value, const SampleSink& sink) {
+  if (probe_) probe_(static_cast<uint16_t>(port - base_), value);
   switch (port - base_) {
     case 0x06:
       // Reset: 1 then 0; the DSP then answers 0AAh and forgets a half-sent command.

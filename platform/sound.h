@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace pc {
 
@@ -23,8 +24,20 @@ class SoundBlaster {
   uint8_t dac() const { return dac_.load(); }
   bool speakerOn() const { return speaker_.load(); }
 
+  // A card that has stopped answering: its write status keeps bit 7 (busy) set. What it
+  // is sent meanwhile still arrives, as a hung DSP's latch would still take the bus cycle.
+  void setStalled(bool stalled) { stalled_ = stalled; }
+
+  // A probe on the bus, like a logic analyser clipped to the card: told of every byte
+  // written to one of its ports, with the port's offset from the base. Set it before the
+  // machine runs.
+  using WriteProbe = std::function<void(uint16_t offset, uint8_t value)>;
+  void setWriteProbe(WriteProbe probe) { probe_ = std::move(probe); }
+
  private:
   uint16_t base_;
+  WriteProbe probe_;
+  std::atomic<bool> stalled_{false};
   std::atomic<uint8_t> dac_{0x80};
   std::atomic<bool> speaker_{false};
   std::atomic<bool> dacByteNext_{false};

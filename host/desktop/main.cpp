@@ -6,10 +6,12 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "app/program.h"
 #include "host/common/renderer.h"
+#include "host/desktop/audio_output.h"
 #include "host/desktop/display.h"
 #include "host/desktop/real_time_host.h"
 #include "host/desktop/sdl_keys.h"
@@ -58,7 +60,15 @@ int main(int, char**) {
     SDL_PushEvent(&e);
   });
 
-  desktop::TimerPump timer(machine, host);
+  // The timer runs on the audio device's clock; with no device, on a thread of its own,
+  // and the magazine goes on in silence.
+  desktop::AudioOutput audio(machine);
+  std::unique_ptr<desktop::TimerPump> timer;
+  if (audio.open()) {
+    host.setTimerClock([&audio] { return audio.clock(); });
+  } else {
+    timer = std::make_unique<desktop::TimerPump>(machine, host);
+  }
   ProgramEnd end;
   std::thread magazine([&] {
     try {
@@ -129,7 +139,8 @@ int main(int, char**) {
 
   if (!ended) host.requestHalt(true);
   magazine.join();
-  timer.stop();
+  audio.close();
+  if (timer) timer->stop();
   pc::attach(nullptr);
   SDL_Quit();
   return end.code;

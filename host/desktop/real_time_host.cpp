@@ -10,6 +10,8 @@ pc::Nanos RealTimeHost::now() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - epoch_).count();
 }
 
+pc::Nanos RealTimeHost::timerNow() { return timerClock_ ? timerClock_() : now(); }
+
 void RealTimeHost::throwIfHalted() {
   if (halt_.load()) throw pc::MachineHalt{runCloseHandler_};
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 #include "platform/host_link.h"
@@ -18,6 +19,10 @@ class RealTimeHost : public pc::HostLink {
   void waitUntil(pc::Nanos t) override;
   void waitForKey() override;
   pc::TimeOfDay timeOfDay() override;
+  pc::Nanos timerNow() override;
+
+  // Where the timer's clock comes from when it is not the steady clock (the audio device).
+  void setTimerClock(std::function<pc::Nanos()> clock) { timerClock_ = std::move(clock); }
 
   // From the window's thread.
   void keyArrived();
@@ -36,6 +41,7 @@ class RealTimeHost : public pc::HostLink {
   std::condition_variable wake_;
   uint64_t keysArrived_ = 0;
   std::atomic<bool> halt_{false};
+  std::function<pc::Nanos()> timerClock_;
   bool runCloseHandler_ = false;
 };
 

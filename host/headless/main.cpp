@@ -12,6 +12,7 @@
 #include "host/common/png_writer.h"
 #include "host/common/renderer.h"
 #include "host/common/virtual_host.h"
+#include "host/common/wav_writer.h"
 #include "host/headless/key_script.h"
 #include "platform/machine.h"
 
@@ -98,6 +99,20 @@ int main(int argc, char** argv) {
   pc::attach(&machine);
   machine.files.setStandardStreams(&std::cout, &std::cerr);
 
+  // Every byte sent to the card's DAC or a converter, one per timer interrupt while music
+  // plays; the WAV's rate follows the timer's rate when the first byte came.
+  host::WavWriter wav;
+  bool wavOpened = false, wavOk = true;
+  if (!wavPath.empty()) {
+    machine.setSampleSink([&](uint8_t sample) {
+      if (!wavOpened) {
+        wavOpened = true;
+        wavOk = wav.open(wavPath, host::wavRateForTimerCount(machine.timer.channel(0).count));
+      }
+      if (wavOk) wavOk = wav.write(sample);
+    });
+  }
+
   host::KeyScript script(std::move(*items));
   auto frame = [&] { return pc::frameAt(virtualHost.now()); };
   auto act = [&](host::KeyScript::Wait w) {
@@ -135,6 +150,10 @@ int main(int argc, char** argv) {
     host::Frame picture;
     host::renderFrame(vga, frame(), picture);
     ok &= host::writePng(picture, pngPath);
+  }
+  if (!wavPath.empty()) {
+    // Nothing sent at all still gives a (silent, empty) file at the magazine's rate.
+    ok &= wavOpened ? wav.close() && wavOk : host::writeWav(wavPath, host::wavRateForTimerCount(149), {});
   }
   if (!ok) std::cerr << "zephy-headless: could not write an output file\n";
   pc::attach(nullptr);

@@ -47,3 +47,18 @@ TEST(ParallelPorts, TheBiosListsThemAndTheDataRegisterFeedsTheConverter) {
   EXPECT_EQ(pc::inp(0x278), 0x80);
   EXPECT_EQ(sent, std::vector<uint8_t>{0x80});
 }
+
+TEST(SoundBlaster, AStalledCardReadsBusyAndTheProbeSeesEveryWrite) {
+  TestPc pcm;
+  std::vector<std::pair<uint16_t, uint8_t>> writes;
+  pcm.m->soundBlaster.setWriteProbe([&](uint16_t offset, uint8_t value) { writes.push_back({offset, value}); });
+  pcm.m->soundBlaster.setStalled(true);
+  EXPECT_EQ(pc::inp(0x22C) & 0x80, 0x80);
+  pc::outp(0x22C, 0x10);
+  pc::outp(0x22C, 0x55);
+  EXPECT_EQ(pcm.m->soundBlaster.dac(), 0x55);
+  pcm.m->soundBlaster.setStalled(false);
+  EXPECT_EQ(pc::inp(0x22C) & 0x80, 0);
+  pc::outp(0x226, 1);
+  EXPECT_EQ(writes, (std::vector<std::pair<uint16_t, uint8_t>>{{0x0C, 0x10}, {0x0C, 0x55}, {0x06, 1}}));
+}

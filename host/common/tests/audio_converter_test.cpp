@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "host/common/audio_converter.h"
+
+namespace {
+
+constexpr pc::Nanos SECOND = 1'000'000'000;
+
+host::AudioConverterOptions bareHold(uint32_t rate = 48'000) { return {.outputRate = rate, .filterHz = 0}; }
+
+// A sine of `hz` held at `dacRate` steps for `seconds`, then the RMS of the last half of
+// the output (the filter has settled by then), relative to the input's.
+double gainAt(double hz, host::AudioConverterOptions options) {
+  const double dacRate = 96'000, amplitude = 100, seconds = 0.5;
+  host::AudioConverter c(options);
+  for (int i = 0; i < dacRate * seconds; ++i) {
+    double v = 128 + amplitude * std::sin(2 * std::numbers::pi * hz * i / dacRate);
+    c.hold(static_cast<pc::Nanos>(i * SECOND / dacRate), static_cast<uint8_t>(std::lround(v)));
+  }
+  std::vector<float> out(static_cast<size_t>(options.outputRate * seconds));
+  c.render(out);
+  double sum = 0;
+  for (size_t i = out.size() / 2; i < out.size(); ++i) sum += double(out[i]) * out[i];
+  double rms = std::sqrt(sum / double(out.size() - out.size() / 2));
+  return rms / (amplitude / 128.0 / std::sqrt(2.0));
+}
+
+double decibels(double gain) { return 20 * std::log10(gain); }
+
+}  // namespace
+
+TEST(AudioConverter, SilenceAndAHeldValueComeOutFlat) {
+  struct Case {
+    uint8_t held;
+    double filterHz;
+    float expected;
+  } cases[] = {{128, 0, 0.0f}, {128, 3800, 0.0f}, {192, 0, 0.5f}, {192, 3800, 0.5f}, {0, 3800, -1.0f}};
+  for (const Case& c : cases) {
+    host::AudioConverter conv({.filterHz = c.filterHz}, 0, c.held);
+    std::vector<float> out(480);
+    conv.render(out);
+    for (float s : out) ASSERT_NEAR(s, c.expected, 1e-6) << int(c.held) << " " << c.filterHz;
+  }
+}
+
+TEST(AudioConverter, EachSampleIsTheMeanOfTheStaircaseOverItsSpan) {
+  // At 1,000 Hz out, sample n covers [n ms, n+1 ms).
+  struct Case {
+    const char* what;
+    std::vector<std::pair<pc::Nanos, uint8_t>> changes;
+    std::vector<float> expected;
+  } cases[] = {
+      {"a change on a boundary", {{1'000'000, 192}}, {0.0f, 0.5f, 0.5f}},
+      {"a change halfway", {{1'500'000, 192}}, {0.0f, 0.25f, 0.5f}},
+      {"two steps inside one sample", {{1'250'000, 255}, {1'750'000, 0}}, {0.0f, (0.5f * 127 / 128) - 0.25f, -1.0f}},
+      {"a change before what was rendered counts from now", {{-5, 0}}, {-1.0f, -1.0f, -1.0f}},
+  };
+  for (const Case& c : cases) {
+    host::AudioConverter conv(bareHold(1000));
+    for (auto [t, v] : c.changes) conv.hold(t, v);
+    std::vector<float> out(3);
+    conv.render(out);
+    for (size_t i = 0; i < out.size(); ++i) EXPECT_NEAR(out[i], c.expected[i], 1e-6) << c.what << " " << i;
+  }
+}
+
+TEST(AudioConverter, KeepsTheStepsOfAnEightKilohertzDac) {
+  // The magazine's rate: a new byte every 149 timer counts. Without the filter every
+  // output sample that lies inside one step is that step's value exactly.
+  host::AudioConverter conv(bareHold());
+  pc::Nanos period = pc::pitTicksToNanos(149);
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < 800; ++i) {
+    bytes.push_back(static_cast<uint8_t>(i * 37));
+    conv.hold(i * period, bytes.back());
+  }
+  EXPECT_EQ(conv.endOfNext(4800), SECOND / 10);
+  std::vector<float> out(4800);
+  conv.render(out);
+  int inside = 0;
+  for (size_t n = 0; n < out.size(); ++n) {
+    pc::Nanos begin = static_cast<pc::Nanos>(n * SECOND / 48'000), end = static_cast<pc::Nanos>((n + 1) * SECOND / 48'000);
+    size_t step = std::min<size_t>(begin / period, bytes.size() - 1);  // the last byte is held
+    if (step != std::min<size_t>((end - 1) / period, bytes.size() - 1)) continue;
+    ++inside;
+    ASSERT_FLOAT_EQ(out[n], (bytes[step] - 128) / 128.0f) << n;
+  }
+  EXPECT_GT(inside, 3500);
+}
+
+TEST(AudioConverter, TheOutputFilterIsASecondOrderLowPassNearItsCutOff) {
+  host::AudioConverterOptions card;  // the default: 48 kHz, 3.8 kHz
+  EXPECT_NEAR(decibels(gainAt(500, card)), 0.0, 0.3);
+  EXPECT_NEAR(decibels(gainAt(3800, card)), -3.0, 0.6);
+  EXPECT_LT(decibels(gainAt(15'200, card)), -22.0);  // two octaves up: about -24 dB
+  EXPECT_GT(decibels(gainAt(15'200, bareHold())), -2.0);  // the bare hold lets it through
+}

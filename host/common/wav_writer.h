@@ -1,0 +1,41 @@
+// The sound output as a file: 8-bit unsigned mono WAV, one byte per timer interrupt, as
+// zephy-headless --wav and zephy-mod --wav write it.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <span>
+
+namespace host {
+
+// The whole rate nearest the interrupt rate of timer channel 0 at `count`: 8008 Hz for the
+// magazine's divisor of 149 (8,007.9 interrupts a second).
+uint32_t wavRateForTimerCount(uint32_t count);
+
+// Streams samples to a file and fills in the sizes when closed, so that an hour of sound
+// need not be held in memory.
+class WavWriter {
+ public:
+  WavWriter() = default;
+  WavWriter(const WavWriter&) = delete;
+  WavWriter& operator=(const WavWriter&) = delete;
+  ~WavWriter();
+
+  bool open(const std::filesystem::path& path, uint32_t rate);
+  bool write(std::span<const uint8_t> samples);
+  bool write(uint8_t sample) { return write(std::span<const uint8_t>(&sample, 1)); }
+  // Completes the header; false if anything failed since open (the file is then removed).
+  bool close();
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::filesystem::path path_;
+  uint32_t rate_ = 0;
+  uint64_t bytes_ = 0;
+  bool failed_ = false;
+};
+
+// The whole file at once.
+bool writeWav(const std::filesystem::path& path, uint32_t rate, std::span<const uint8_t> samples);
+
+}  // namespace host

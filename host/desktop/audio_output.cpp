@@ -1,0 +1,82 @@
+#include "host/desktop/audio_output.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <span>
+
+namespace desktop {
+
+namespace {
+
+// Some audio libraries report a missing device on standard error themselves (ALSA prints
+// a screenful). A machine without sound is no error for the magazine, so their words are
+// kept out of the reader's terminal while the device is looked for; the magazine has not
+// started yet, so nothing of ours can be lost.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(::dup(2)) {
+    int null = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ >= 0) {
+      ::dup2(saved_, 2);
+      ::close(saved_);
+    }
+  }
+
+ private:
+  int saved_;
+};
+
+}  // namespace
+
+bool AudioOutput::open() {
+  QuietStandardError quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec want{}, have{};
+  want.freq = 48'000;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  // 512 frames at 48 kHz is 10.7 ms a buffer: well under the 50 ms a listener notices.
+  want.samples = 512;
+  want.callback = &AudioOutput::callback;
+  want.userdata = this;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device_ == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  frames_ = have.samples;
+  host::AudioConverterOptions options;
+  options.outputRate = static_cast<uint32_t>(have.freq);
+  converter_ = std::make_unique<host::AudioConverter>(options, machine_.host().now());
+  clock_ = machine_.host().now();
+  // What reaches the card's DAC or a converter is what the listener hears.
+  machine_.setSampleSink([this](uint8_t sample) { sent_.store(sample, std::memory_order_relaxed); });
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void AudioOutput::close() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioOutput::callback(void* self, Uint8* stream, int bytes) {
+  static_cast<AudioOutput*>(self)->fill(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / 2);
+}
+
+void AudioOutput::fill(int16_t* out, size_t frames) {
+  pc::Nanos until = converter_->endOfNext(frames);
+  machine_.runTimerUntil(until, [this](pc::Nanos at) { converter_->hold(at, sent_.load(std::memory_order_relaxed)); });
+  clock_.store(until);
+  converter_->render(std::span<int16_t>(out, frames));
+  callbacks_.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace desktop

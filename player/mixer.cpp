@@ -1,0 +1,64 @@
+#include "player/mixer.h"
+
+#include "platform/pc.h"
+#include "player/output_devices.h"
+#include "player/player_state.h"
+#include "player/sequencer.h"
+
+namespace {
+
+constexpr uint16_t PIC_COMMAND = 0x20;
+constexpr uint8_t END_OF_INTERRUPT = 0x20;
+
+// One voice's share of the sample, or 0 when it is silent or its pass has ended.
+int8_t advanceVoice(Voice& v) {
+  if (v.segment == 0) return 0;
+  if (v.position >= v.end) {
+    if (v.loopEnd == 0) return 0;  // a one-shot stays where it stopped
+    v.position = v.loopStart;
+    v.end = v.loopEnd;
+  }
+  unsigned fraction = v.fraction + (v.step & 0xFF);
+  v.fraction = static_cast<uint8_t>(fraction);
+  v.position = static_cast<uint16_t>(v.position + (v.step >> 8) + (fraction >> 8));
+  // Every block has 64 KiB and some spare behind its segment, so any 16-bit position,
+  // also one a step past a sample's end, lies inside memory the player owns. A segment
+  // that is no block any more (freed behind the voice's back) plays silence.
+  const uint8_t* block = pc::blockMemory(v.segment);
+  if (block == nullptr) return 0;
+  int s = static_cast<int8_t>(block[v.position]);
+  int product = s * static_cast<int8_t>(v.volume);
+  return static_cast<int8_t>(product >> 8);  // the high byte: floor(s x volume / 256)
+}
+
+}  // namespace
+
+uint8_t mixSample() {
+  uint8_t sum = 0;
+  for (Voice& v : playerState.voices) sum = static_cast<uint8_t>(sum + advanceVoice(v));
+  return sum ^ 0x80;
+}
+
+void timerInterrupt() {
+  PlayerState& p = playerState;
+  bool soundBlaster = p.deviceIndex == DEVICE_INDEX_SOUND_BLASTER;
+  if (soundBlaster) {
+    waitForDsp(p.outputPort);
+    pc::outp(p.outputPort, SB_DIRECT_DAC);
+  }
+  uint8_t value = mixSample();
+  if (soundBlaster) {
+    waitForDsp(p.outputPort);
+    pc::outp(p.outputPort, value);
+  } else if (p.deviceIndex >= DEVICE_INDEX_FIRST_LPT && p.deviceIndex < DEVICE_COUNT) {
+    pc::outp(p.outputPort, value);
+  }
+  // Device 0 has no port: the sample is mixed and dropped, while the countdown and the
+  // ticks go on as for any device, so the song keeps its time.
+  pc::outp(PIC_COMMAND, END_OF_INTERRUPT);
+  p.tickCountdown = static_cast<uint16_t>(p.tickCountdown - 1);
+  if (p.tickCountdown == 0) {
+    p.tickCountdown = p.samplesPerTick;
+    sequencerTick();
+  }
+}

@@ -1,0 +1,157 @@
+#include "player/module_loader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/dos.h"
+#include "platform/pc.h"
+#include "player/player.h"
+#include "player/player_state.h"
+#include "player/sequencer.h"
+
+ModuleHeader moduleHeader{};
+ModuleLayout moduleLayout{};
+
+const ModuleFileServices DOS_FILE_SERVICES = {&dos::openFile, &dos::readFile, &dos::seekFile,
+                                              &dos::closeFile};
+ModuleFileServices moduleFileServices = DOS_FILE_SERVICES;
+
+namespace {
+
+constexpr ModuleLayout LAYOUT_15_SAMPLES = {15, 600, 472};
+constexpr ModuleLayout LAYOUT_31_SAMPLES = {31, 1084, 952};
+
+uint16_t headerOffset(int sampleNumber) {
+  return static_cast<uint16_t>(FIRST_SAMPLE_HEADER + SAMPLE_HEADER_SIZE * (sampleNumber - 1));
+}
+
+uint16_t nativeWord(uint16_t at) {
+  uint16_t value;
+  std::memcpy(&value, &moduleHeader[at], 2);
+  return value;
+}
+
+// The file keeps the words high byte first; the sequencer reads them in the machine's order.
+void convertWord(uint16_t at) {
+  uint16_t value = static_cast<uint16_t>(moduleHeader[at] << 8 | moduleHeader[at + 1]);
+  std::memcpy(&moduleHeader[at], &value, 2);
+}
+
+// Only the first two characters are compared: M.K. and FLT4, and anything that starts
+// like them, are the 31-sample layout; every other tag (M!K!, 4CHN ...) is the older one.
+LoadResult detectFormat(int16_t handle) {
+  moduleLayout = LAYOUT_15_SAMPLES;
+  uint8_t tag[4] = {};
+  if (moduleFileServices.seek(handle, TAG_OFFSET, dos::FROM_START) < 0) return LOAD_HEADER_FAILED;
+  if (moduleFileServices.read(handle, tag, sizeof tag) < 0) return LOAD_HEADER_FAILED;
+  if ((tag[0] == 'M' && tag[1] == '.') || (tag[0] == 'F' && tag[1] == 'L'))
+    moduleLayout = LAYOUT_31_SAMPLES;
+  moduleFileServices.seek(handle, 0, dos::FROM_START);
+  return LOAD_OK;
+}
+
+// Every one of the 128 entries counts, also those beyond the song's length, because the
+// patterns lie in the file up to the highest one named anywhere.
+int countPatterns() {
+  int highest = 0;
+  for (int position = 0; position < ORDER_TABLE_LENGTH; ++position)
+    highest = std::max<int>(highest, orderEntry(static_cast<uint8_t>(position)));
+  return highest + 1;
+}
+
+LoadResult loadPatterns(int16_t handle) {
+  playerState.patternBlocks.fill(0);
+  int patternCount = countPatterns();
+  // A pattern number of 64 or more has no slot: such a song is refused before anything
+  // is taken, so no later table look-up can reach beyond patternBlocks.
+  if (patternCount > MAX_PATTERNS) return LOAD_PATTERN_MEMORY;
+  for (int pattern = 0; pattern < patternCount; ++pattern) {
+    uint16_t segment = dos::allocateMemory(PATTERN_PARAGRAPHS);
+    if (segment == 0) return LOAD_PATTERN_MEMORY;
+    playerState.patternBlocks[pattern] = segment;
+  }
+  for (int pattern = 0; pattern < patternCount; ++pattern) {
+    uint8_t* block = pc::blockMemory(playerState.patternBlocks[pattern]);
+    if (moduleFileServices.read(handle, block, PATTERN_SIZE) < 0) return LOAD_PATTERN_READ;
+  }
+  return LOAD_OK;
+}
+
+LoadResult loadSamples(int16_t handle) {
+  playerState.sampleBlocks.fill(0);
+  for (int sample = 1; sample <= moduleLayout.sampleCount; ++sample) {
+    uint16_t at = headerOffset(sample);
+    convertWord(at + 26);  // loopStartWords
+    convertWord(at + 28);  // loopLengthWords
+    convertWord(at + 22);  // lengthWords
+    uint16_t words = nativeWord(at + 22);
+    if (words == 0) continue;
+    if (words > MAX_SAMPLE_WORDS) return LOAD_SAMPLE_TOO_LONG;
+    // The smallest multiple of 32 bytes above the sample: 2 to 32 bytes to spare.
+    uint16_t paragraphs = static_cast<uint16_t>(2 * (words / 16 + 1));
+    uint16_t segment = dos::allocateMemory(paragraphs);
+    if (segment == 0) return LOAD_SAMPLE_MEMORY;
+    playerState.sampleBlocks[sample - 1] = segment;
+    uint16_t bytes = static_cast<uint16_t>(2 * words);
+    if (moduleFileServices.read(handle, pc::blockMemory(segment), bytes) < 0) return LOAD_SAMPLE_READ;
+  }
+  return LOAD_OK;
+}
+
+// The song stands at its start and plays nothing of an earlier one; what the channels
+// remember of effects carries over, as the first rows overwrite it anyway.
+void resetPlayback() {
+  sequencer.rowOffset = 0;
+  sequencer.songPosition = 0;
+  sequencer.tick = 0;
+  playerState.voices = {};
+  for (Channel& channel : channels) channel.sampleSegment = 0;
+  recomputeTiming();
+  for (Channel& channel : channels) channel.masterVolume = playerState.masterVolume;
+  playerState.moduleLoaded = true;
+}
+
+}  // namespace
+
+SampleHeader sampleHeader(int sampleNumber) {
+  uint16_t at = headerOffset(sampleNumber);
+  return {nativeWord(at + 22), moduleHeader[at + 24], moduleHeader[at + 25], nativeWord(at + 26),
+          nativeWord(at + 28)};
+}
+
+uint8_t songLength() { return moduleHeader[moduleLayout.orderTableOffset - 2]; }
+
+uint8_t orderEntry(uint8_t position) {
+  return moduleHeader[moduleLayout.orderTableOffset + (position & 0x7F)];
+}
+
+uint16_t loadModule(const char* fileName) {
+  int16_t handle = moduleFileServices.open(fileName, dos::READ_ONLY);
+  if (handle < 0) return LOAD_OPEN_FAILED;
+  playerState.moduleLoaded = false;
+  playerState.halted = true;
+  sequencer.speed = 6;
+
+  LoadResult result = detectFormat(handle);
+  if (result == LOAD_OK &&
+      moduleFileServices.read(handle, moduleHeader.data(), moduleLayout.headerSize) < 0)
+    result = LOAD_HEADER_FAILED;
+  if (result != LOAD_OK) {
+    moduleFileServices.close(handle);
+    return result;
+  }
+
+  result = loadPatterns(handle);
+  if (result == LOAD_OK) result = loadSamples(handle);
+  if (result != LOAD_OK) {
+    playerStop();
+    moduleFileServices.close(handle);
+    return result;
+  }
+  if (moduleFileServices.close(handle) != 0) {
+    playerStop();
+    return LOAD_CLOSE_FAILED;
+  }
+  resetPlayback();
+  return LOAD_OK;
+}

@@ -1,0 +1,64 @@
+#include "player/timer_hook.h"
+
+#include <atomic>
+
+#include "platform/dos.h"
+#include "platform/pc.h"
+#include "player/mixer.h"
+#include "player/player_state.h"
+
+namespace {
+
+constexpr uint16_t PIC_MASK = 0x21;
+constexpr uint16_t PIT_CHANNEL0 = 0x40;
+constexpr uint16_t PIT_CHANNEL2 = 0x42;
+constexpr uint16_t PIT_CONTROL = 0x43;
+constexpr uint16_t SPEAKER_CONTROL = 0x61;
+constexpr uint8_t TIMER_VECTOR = 0x08;
+constexpr uint8_t PIT_CHANNEL0_RATE = 0x34;     // channel 0, low then high byte, mode 2
+constexpr uint8_t PIT_CHANNEL2_ONE_SHOT = 0x90; // channel 2, low byte only, mode 0
+constexpr uint8_t PIT_CHANNEL2_SQUARE = 0xB6;   // channel 2, low then high byte, mode 3
+constexpr uint8_t SPEAKER_BITS = 0x03;          // gate and data
+
+void writeMaskWithInterruptsOff(uint8_t mask) {
+  pc::disable();
+  pc::outp(PIC_MASK, mask);
+  pc::enable();
+}
+
+}  // namespace
+
+void installTimer() {
+  PlayerState& p = playerState;
+  p.timerHooked = true;
+  p.savedTimerVector = dos::getVector(TIMER_VECTOR);
+  p.savedIrqMask = pc::inp(PIC_MASK);
+  writeMaskWithInterruptsOff(0xFF);
+  dos::setVector(TIMER_VECTOR, &timerInterrupt);
+  pc::outp(PIT_CONTROL, PIT_CHANNEL0_RATE);
+  pc::outp(PIT_CHANNEL0, p.timerDivisor & 0xFF);
+  pc::outp(PIT_CHANNEL0, p.timerDivisor >> 8);
+  pc::outp(PIT_CONTROL, PIT_CHANNEL2_ONE_SHOT);
+  pc::outp(SPEAKER_CONTROL, static_cast<uint8_t>(pc::inp(SPEAKER_CONTROL) | SPEAKER_BITS));
+  writeMaskWithInterruptsOff(p.savedIrqMask);
+  // The handler may already be running on the host's audio thread.
+  std::atomic_ref<bool>(p.halted).store(false);
+}
+
+void removeTimer() {
+  PlayerState& p = playerState;
+  if (p.initialised && p.timerHooked) {
+    p.timerHooked = false;
+    writeMaskWithInterruptsOff(0xFF);
+    pc::outp(SPEAKER_CONTROL, static_cast<uint8_t>(pc::inp(SPEAKER_CONTROL) & ~SPEAKER_BITS));
+    pc::outp(PIT_CONTROL, PIT_CHANNEL0_RATE);
+    pc::outp(PIT_CHANNEL0, 0);  // 65,536: the BIOS's 18.2 Hz
+    pc::outp(PIT_CHANNEL0, 0);
+    pc::outp(PIT_CONTROL, PIT_CHANNEL2_SQUARE);
+    pc::outp(PIT_CHANNEL2, BEEP_DIVISOR & 0xFF);
+    pc::outp(PIT_CHANNEL2, BEEP_DIVISOR >> 8);
+    dos::setVector(TIMER_VECTOR, p.savedTimerVector);
+    writeMaskWithInterruptsOff(p.savedIrqMask);
+  }
+  std::atomic_ref<bool>(p.halted).store(true);
+}

@@ -1,0 +1,169 @@
+#include "tools/mod/zephy_mod.h"
+
+#include <CLI/CLI.hpp>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "host/common/virtual_host.h"
+#include "host/common/wav_writer.h"
+#include "platform/machine.h"
+#include "player/module_loader.h"
+#include "player/player.h"
+#include "player/player_state.h"
+#include "player/sequencer.h"
+
+namespace zephymod {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The song goes into a folder of its own under a plain DOS name, so that any host file
+// name works and no other file of its folder can be taken for it (DOS names ignore case).
+constexpr const char* DOS_NAME = "SONG.MOD";
+constexpr double MAX_SECONDS = 36'000;  // keeps a WAV at the highest rate below 4 GB
+
+class PrivateFolder {
+ public:
+  PrivateFolder() {
+    std::string pattern = (fs::temp_directory_path() / "zephy-mod-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~PrivateFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// What the timer interrupt's row observer writes to; it can reach the run only this way.
+struct Recording {
+  uint64_t samples = 0;  // interrupts handled since playerStart
+  std::ofstream* rows = nullptr;
+};
+Recording* recording = nullptr;
+
+void writeRow(uint8_t position, uint8_t pattern, uint8_t row, uint8_t speed) {
+  if (recording == nullptr || recording->rows == nullptr) return;
+  *recording->rows << recording->samples << ' ' << int(position) << ' ' << int(pattern) << ' ' << int(row)
+                   << ' ' << int(speed) << '\n';
+}
+
+// A fresh run of the program: the player's globals as they are at the program's start.
+void powerOnPlayer() {
+  playerState = PlayerState{};
+  sequencer = SequencerState{};
+  channels = {};
+  moduleHeader = {};
+  moduleLayout = {};
+  moduleFileServices = DOS_FILE_SERVICES;
+  rowObserver = nullptr;
+}
+
+}  // namespace
+
+const char* loadResultName(unsigned result) {
+  switch (result) {
+    case LOAD_OK: return "loaded";
+    case LOAD_OPEN_FAILED: return "the file does not open";
+    case LOAD_HEADER_FAILED: return "the header does not read";
+    case LOAD_PATTERN_MEMORY: return "no memory (or no slot) for a pattern";
+    case LOAD_PATTERN_READ: return "a pattern does not read";
+    case LOAD_SAMPLE_MEMORY: return "no memory for a sample";
+    case LOAD_SAMPLE_READ: return "a sample does not read";
+    case LOAD_CLOSE_FAILED: return "the file does not close";
+    case LOAD_SAMPLE_TOO_LONG: return "a sample is 64 KB or longer";
+    default: return "unknown";
+  }
+}
+
+int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  CLI::App cli{"Plays a four-channel song with the magazine's own player on the emulated PC, in "
+               "virtual time, and prints the load result."};
+  cli.name("zephy-mod");
+  std::string songPath, wavPath, rowsPath;
+  double seconds = 60;
+  uint16_t rate = 8000;
+  cli.add_option("song", songPath, "The song file")->required();
+  cli.add_option("--wav", wavPath,
+                 "Write what the player sends to the Sound Blaster, one byte per timer interrupt, "
+                 "as an 8-bit mono WAV");
+  cli.add_option("--seconds", seconds, "How long to play for --wav and --rows (default 60)")
+      ->check(CLI::Range(0.0, MAX_SECONDS));
+  cli.add_option("--rows", rowsPath,
+                 "Write one line per row read: SAMPLE POSITION PATTERN ROW SPEED, SAMPLE being "
+                 "the WAV sample whose interrupt read the row (its notes sound from the next)");
+  cli.add_option("--rate", rate, "The player's output rate in Hz, as playerSetRate (default 8000)")
+      ->check(CLI::Range(static_cast<int>(MINIMUM_SAMPLE_RATE), 65'535));
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int status = cli.exit(e, out, err);
+    return status == 0 ? 0 : EXIT_USAGE;
+  }
+
+  PrivateFolder folder;
+  if (folder.path().empty()) {
+    err << "zephy-mod: no temporary folder for the song\n";
+    return EXIT_CANNOT_WRITE;
+  }
+  std::error_code ec;
+  if (fs::is_regular_file(songPath, ec)) fs::copy_file(songPath, folder.path() / DOS_NAME, ec);
+
+  pc::MachineConfig config;  // the PC both hosts build: a card at 220h, LPT1 at 378h
+  config.directory = folder.path();
+  host::VirtualHost virtualHost;
+  pc::Machine machine(config, virtualHost);
+  virtualHost.setMachine(&machine);
+  pc::attach(&machine);
+  powerOnPlayer();
+
+  playerInit(AUTO_DEVICE);
+  playerSetRate(rate);
+  uint16_t result = playerLoadModule(DOS_NAME);
+  out << songPath << ": load result " << result << " (" << loadResultName(result) << ")\n";
+
+  int status = result;
+  if (result == LOAD_OK && (!wavPath.empty() || !rowsPath.empty())) {
+    std::optional<std::ofstream> rows;
+    if (!rowsPath.empty()) rows.emplace(rowsPath, std::ios::trunc);
+    Recording rec;
+    rec.rows = rows ? &*rows : nullptr;
+    host::WavWriter wav;
+    uint8_t held = 0x80;
+    machine.setSampleSink([&](uint8_t value) { held = value; });
+    virtualHost.onTimerInterrupt = [&](pc::Nanos) {
+      if (!wavPath.empty()) wav.write(held);
+      ++rec.samples;
+    };
+    recording = &rec;
+    rowObserver = &writeRow;
+
+    playerStart();
+    bool opened = (!rows || *rows) &&
+                  (wavPath.empty() || wav.open(wavPath, host::wavRateForTimerCount(machine.timer.channel(0).count)));
+    if (opened) virtualHost.waitUntil(virtualHost.now() + static_cast<pc::Nanos>(seconds * 1e9));
+    playerStop();
+
+    recording = nullptr;
+    rowObserver = nullptr;
+    virtualHost.onTimerInterrupt = nullptr;
+    bool written = opened && (wavPath.empty() || wav.close());
+    if (rows) written = written && rows->flush().good();
+    if (!written) {
+      err << "zephy-mod: could not write " << (!rows || *rows ? wavPath : rowsPath) << "\n";
+      status = EXIT_CANNOT_WRITE;
+    }
+  }
+  pc::attach(nullptr);
+  return status;
+}
+
+}  // namespace zephymod
