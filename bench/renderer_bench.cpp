@@ -25,8 +25,9 @@ pc::VgaState screenOf(uint8_t mode) {
   return s;
 }
 
-void textMode(benchmark::State& state) {
-  pc::VgaState s = screenOf(0x03);
+// Argument: the video mode, 3 (720x400 text) or 0x13 (320x200 pixels).
+void render(benchmark::State& state) {
+  pc::VgaState s = screenOf(static_cast<uint8_t>(state.range(0)));
   host::Frame frame;
   int64_t n = 0;
   for (auto _ : state) {
@@ -35,19 +36,7 @@ void textMode(benchmark::State& state) {
   }
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
 }
-BENCHMARK(textMode);
-
-void mode13h(benchmark::State& state) {
-  pc::VgaState s = screenOf(0x13);
-  host::Frame frame;
-  int64_t n = 0;
-  for (auto _ : state) {
-    host::renderFrame(s, n++, frame);
-    benchmark::DoNotOptimize(frame.pixels.data());
-  }
-  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
-}
-BENCHMARK(mode13h);
+BENCHMARK(render)->Arg(0x03)->Arg(0x13);
 
 }  // namespace
 
