@@ -1,0 +1,14 @@
+#include "tools/pack/fuzz/fuzz_checks.h"
+#include "tools/pack/ansi_art.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace pack;
+  Diagnostics diagnostics;
+  try {
+    Article a = convertAnsi({data, size}, "fuzz.ans", diagnostics);
+    fuzzing::check(a.type == AttrText);
+    fuzzing::checkTextArticle(a, ATTR_ROW_BYTES, MAX_ATTR_LINES);
+  } catch (const PackError&) {
+  }
+  return 0;
+}

@@ -1,0 +1,14 @@
+#include "tools/pack/fuzz/fuzz_checks.h"
+#include "tools/pack/binary_text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace pack;
+  Diagnostics diagnostics;
+  try {
+    Article a = convertBinaryText({data, size}, "fuzz.bin", diagnostics);
+    fuzzing::check(a.type == AttrText);
+    fuzzing::checkTextArticle(a, ATTR_ROW_BYTES, MAX_ATTR_LINES);
+  } catch (const PackError&) {
+  }
+  return 0;
+}

@@ -1,0 +1,147 @@
+#include "tools/pack/issue_listing.h"
+
+#include <cstring>
+#include <iomanip>
+
+#include "app/fatal_error.h"
+#include "content/issue_offset.h"
+#include "tools/pack/article.h"
+#include "tools/pack/cp437.h"
+
+namespace pack {
+
+namespace {
+
+const char* const TYPE_NAMES[] = {"PlainText", "AttrText", "Picture"};
+
+// How the magazine would end: "error 2 (Error reading index file.)".
+std::string magazineError(int code) {
+  std::string message = ERROR_MESSAGES[code];
+  if (!message.empty() && message.back() == '\n') message.pop_back();
+  return "the magazine stops with error " + std::to_string(code) + " (" + message + ")";
+}
+
+uint32_t storedSize(const ArticleEntry& e) {
+  switch (e.type) {
+    case AttrText: return uint32_t(e.lines) * ATTR_ROW_BYTES;
+    case Picture: return PICTURE_BYTES;
+    default: return uint32_t(e.lines) * PLAIN_LINE_BYTES;  // how the reader sizes any other type
+  }
+}
+
+void findProblems(ListedArticle& a, uint32_t dataBase, uint64_t fileSize) {
+  const ArticleEntry& e = a.entry;
+  if (e.type > Picture) a.problems.push_back("type " + std::to_string(e.type) + " is none of 0, 1 and 2");
+  if (e.type != Picture && e.lines == 0) a.problems.push_back("a text article of 0 lines");
+  if (a.size > 65535)
+    a.problems.push_back(std::to_string(a.size) + " bytes are more than the reader's buffer of 65,535 takes");
+  uint32_t position = dataBase + e.offset;  // a 32-bit sum, as the magazine makes it
+  if (position > INT32_MAX)
+    a.problems.push_back("its data at " + std::to_string(position) + " is beyond any DOS file position: opening it, " +
+                         magazineError(ERR_DATA_SEEK));
+  else if (uint64_t(position) + a.size > fileSize)
+    a.problems.push_back("its data, bytes " + std::to_string(position) + " to " +
+                         std::to_string(uint64_t(position) + a.size) + ", reach past the end of the file: opening it, " +
+                         magazineError(ERR_DATA_READ));
+}
+
+std::string fieldText(const char (&field)[ENTRY_TEXT_SIZE]) {
+  size_t n = 0;
+  while (n < ENTRY_TEXT_SIZE && field[n] != 0) ++n;
+  return cp437ToUtf8({reinterpret_cast<const uint8_t*>(field), n});
+}
+
+// Pads UTF-8 text converted from code page 437, one column a character.
+std::string padded(const std::string& utf8, size_t columns) {
+  size_t chars = 0;
+  for (unsigned char c : utf8) chars += (c & 0xC0) != 0x80;
+  return utf8 + std::string(columns > chars ? columns - chars : 0, ' ');
+}
+
+}  // namespace
+
+bool IssueListing::sound() const {
+  if (!stop.empty()) return false;
+  for (const ListedArticle& a : articles)
+    if (!a.problems.empty()) return false;
+  return true;
+}
+
+IssueListing listIssue(std::span<const uint8_t> file) {
+  IssueListing out;
+  out.fileSize = file.size();
+  auto stamp = findIssueStamp(file, ISSUE_STAMP_MARKER);
+  if (!stamp) {
+    out.stop = "it holds no issue offset stamp, so it is not a Zephyrine program";
+    return out;
+  }
+  uint32_t offset = stampedOffset(file, *stamp);
+  out.issueOffset = offset;
+  if (offset == 0) {
+    out.stop = "its issue offset was never set: this is a bare program, with no issue";
+    return out;
+  }
+  if (offset > INT32_MAX) {
+    out.stop = "its issue offset " + std::to_string(offset) + " is beyond any DOS file position: " +
+               magazineError(ERR_INDEX_SEEK);
+    return out;
+  }
+
+  uint64_t at = offset;
+  for (int k = 0; k < SECTION_COUNT; ++k) {
+    if (at + 2 > file.size()) {
+      out.stop = "the file ends at byte " + std::to_string(file.size()) + ", before the whole count of section " +
+                 std::to_string(k) + " (bytes " + std::to_string(at) + " to " + std::to_string(at + 2) + "): " +
+                 magazineError(ERR_INDEX_READ);
+      return out;
+    }
+    int16_t count = static_cast<int16_t>(file[at] | file[at + 1] << 8);
+    if (count < 0 || count > MAX_SECTION_ARTICLES) {
+      out.stop = "section " + std::to_string(k) + " has a count of " + std::to_string(count) + " at byte " +
+                 std::to_string(at) + ", outside 0 to 64: " + magazineError(ERR_INDEX_INVALID);
+      return out;
+    }
+    at += 2;
+    uint64_t block = uint64_t(count) * ARTICLE_ENTRY_SIZE;
+    for (int i = 0; i < count && at + uint64_t(i + 1) * ARTICLE_ENTRY_SIZE <= file.size(); ++i) {
+      ListedArticle a;
+      a.section = k;
+      a.index = i;
+      std::memcpy(&a.entry, file.data() + at + uint64_t(i) * ARTICLE_ENTRY_SIZE, ARTICLE_ENTRY_SIZE);
+      a.size = storedSize(a.entry);
+      out.articles.push_back(a);
+    }
+    if (at + block > file.size()) {
+      out.stop = "the file ends at byte " + std::to_string(file.size()) + ", inside the " + std::to_string(count) +
+                 " entries of section " + std::to_string(k) + " (bytes " + std::to_string(at) + " to " +
+                 std::to_string(at + block) + "): " + magazineError(ERR_INDEX_READ);
+      return out;
+    }
+    at += block;
+  }
+  out.dataBase = static_cast<uint32_t>(at);
+  for (ListedArticle& a : out.articles) findProblems(a, *out.dataBase, out.fileSize);
+  return out;
+}
+
+void printListing(const IssueListing& listing, const std::string& name, std::ostream& out) {
+  out << name << ": " << listing.fileSize << " bytes";
+  if (listing.issueOffset) out << ", issue at " << *listing.issueOffset;
+  if (listing.dataBase) out << ", data at " << *listing.dataBase;
+  out << ", " << listing.articles.size() << " articles\n";
+  if (!listing.articles.empty()) {
+    out << "section entry type      lines    offset   size  " << padded("title", ENTRY_TEXT_SIZE + 2) << "author\n";
+    for (const ListedArticle& a : listing.articles) {
+      std::string type = a.entry.type <= Picture ? TYPE_NAMES[a.entry.type] : "type " + std::to_string(a.entry.type);
+      out << std::setw(7) << a.section << std::setw(6) << a.index << ' ' << std::left << std::setw(9) << type
+          << std::right << std::setw(6) << a.entry.lines << std::setw(10) << a.entry.offset << std::setw(7) << a.size
+          << "  " << padded(fieldText(a.entry.title), ENTRY_TEXT_SIZE + 2) << fieldText(a.entry.author) << '\n';
+    }
+  }
+  for (const ListedArticle& a : listing.articles)
+    for (const std::string& p : a.problems)
+      out << "problem: section " << a.section << " entry " << a.index << ": " << p << '\n';
+  if (!listing.stop.empty()) out << "damaged: the index stops here: " << listing.stop << '\n';
+}
+
+}  // namespace pack

@@ -1,0 +1,123 @@
+// zephy-pack: makes ZEPHY.EXE from the bare program and an issue, and lists the issue
+// inside one.
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <iostream>
+
+#include "tools/pack/diagnostics.h"
+#include "tools/pack/issue_builder.h"
+#include "tools/pack/issue_listing.h"
+#include "tools/pack/manifest.h"
+#include "tools/pack/program_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int EXIT_REFUSED = 1;
+constexpr int EXIT_USAGE = 64;
+
+// The bare program is built beside zephy-pack.
+fs::path defaultProgram(const char* argv0) {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) self = fs::absolute(argv0, ec);
+  return self.parent_path() / "zephy";
+}
+
+void report(const pack::Diagnostics& d) {
+  for (const std::string& w : d.warnings) std::cerr << "warning: " << w << '\n';
+  for (const std::string& e : d.errors) std::cerr << "error: " << e << '\n';
+}
+
+void writePacked(const fs::path& program, const std::vector<uint8_t>& issue, const fs::path& out) {
+  std::vector<uint8_t> bare = pack::readFileBytes(program);
+  std::vector<uint8_t> packed = pack::packProgram(bare, issue, program.string());
+  std::error_code ec;
+  fs::perms perms = fs::status(program, ec).permissions();
+  if (ec) perms = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                  fs::perms::others_read | fs::perms::others_exec;
+  pack::writeFileAtomically(out, packed, perms);
+  std::cout << out.string() << ": program " << bare.size() << " bytes, issue " << issue.size() << " bytes at "
+            << bare.size() << '\n';
+}
+
+int build(const fs::path& manifestPath, const fs::path& out, const fs::path& program) {
+  pack::Diagnostics d;
+  try {
+    pack::Manifest manifest = pack::readManifest(manifestPath, d);
+    // Converted even when the manifest has faults, so that one run reports them all.
+    std::vector<uint8_t> issue = pack::buildIssue(manifest, d);
+    report(d);
+    if (!d.errors.empty()) {
+      std::cerr << "zephy-pack: " << d.errors.size() << (d.errors.size() == 1 ? " refusal" : " refusals")
+                << "; nothing written\n";
+      return EXIT_REFUSED;
+    }
+    writePacked(program, issue, out);
+    return 0;
+  } catch (const pack::PackError& e) {
+    report(d);
+    std::cerr << "error: " << e.what() << "\nzephy-pack: nothing written\n";
+    return EXIT_REFUSED;
+  }
+}
+
+int raw(const fs::path& issuePath, const fs::path& out, const fs::path& program) {
+  try {
+    writePacked(program, pack::readFileBytes(issuePath), out);
+    return 0;
+  } catch (const pack::PackError& e) {
+    std::cerr << "error: " << e.what() << "\nzephy-pack: nothing written\n";
+    return EXIT_REFUSED;
+  }
+}
+
+int list(const fs::path& file) {
+  try {
+    pack::IssueListing listing = pack::listIssue(pack::readFileBytes(file));
+    pack::printListing(listing, file.string(), std::cout);
+    return listing.sound() ? 0 : EXIT_REFUSED;
+  } catch (const pack::PackError& e) {
+    std::cerr << "error: " << e.what() << '\n';
+    return EXIT_REFUSED;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Zephyrine's issue assembler: puts an issue behind the bare program as ZEPHY.EXE"};
+  app.require_subcommand(1);
+  fs::path program = defaultProgram(argv[0]);
+
+  fs::path manifest, issueBin, listed, out = "ZEPHY.EXE";
+  CLI::App* buildCmd = app.add_subcommand("build", "assemble an issue from its sources");
+  buildCmd->add_option("MANIFEST", manifest, "the issue's manifest (TOML)")->required();
+  buildCmd->add_option("-o", out, "the packed program to write (default ZEPHY.EXE)");
+  buildCmd->add_option("--program", program, "the bare program (default: zephy beside zephy-pack)");
+
+  CLI::App* rawCmd = app.add_subcommand("raw", "append ready issue bytes, unchecked");
+  rawCmd->add_option("ISSUE.BIN", issueBin, "the issue's bytes")->required();
+  rawCmd->add_option("-o", out, "the packed program to write (default ZEPHY.EXE)");
+  rawCmd->add_option("--program", program, "the bare program (default: zephy beside zephy-pack)");
+
+  CLI::App* listCmd = app.add_subcommand("list", "print the index of a packed ZEPHY.EXE");
+  listCmd->add_option("FILE", listed, "the packed program")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return EXIT_USAGE;
+  }
+
+  if (*buildCmd) return build(manifest, out, program);
+  if (*rawCmd) return raw(issueBin, out, program);
+  return list(listed);
+}

@@ -1,0 +1,212 @@
+#include "tools/pack/manifest.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <toml++/toml.h>
+
+#include "content/content_index.h"
+#include "tools/pack/article.h"
+#include "tools/pack/cp437.h"
+
+namespace pack {
+
+namespace {
+
+struct FormatName {
+  const char* name;
+  ArticleFormat format;
+};
+constexpr FormatName TYPES[] = {{"text", ArticleFormat::Text},
+                                {"ansi", ArticleFormat::Ansi},
+                                {"bin", ArticleFormat::Bin},
+                                {"xbin", ArticleFormat::XBin},
+                                {"png", ArticleFormat::Png}};
+constexpr FormatName EXTENSIONS[] = {{".txt", ArticleFormat::Text}, {".asc", ArticleFormat::Text},
+                                     {".nfo", ArticleFormat::Text}, {".diz", ArticleFormat::Text},
+                                     {".ans", ArticleFormat::Ansi}, {".bin", ArticleFormat::Bin},
+                                     {".xb", ArticleFormat::XBin},  {".png", ArticleFormat::Png}};
+
+int lineOf(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
+
+class ManifestReader {
+ public:
+  ManifestReader(const std::string& name, const std::filesystem::path& folder, Diagnostics& diagnostics)
+      : name_(name), folder_(folder), diagnostics_(diagnostics) {}
+
+  Manifest read(const toml::table& root) {
+    Manifest manifest;
+    manifest.name = name_;
+    onlyKeys(root, {"section"}, "the manifest");
+    const toml::node* sections = root.get("section");
+    const toml::array* list = sections ? sections->as_array() : nullptr;
+    if (sections && (!list || !list->is_array_of_tables())) {
+      refuse(lineOf(*sections), "`section` must be a list of [[section]] tables");
+      return manifest;
+    }
+    size_t count = list ? list->size() : 0;
+    if (count != SECTION_COUNT) {
+      int line = count > SECTION_COUNT ? lineOf((*list)[SECTION_COUNT]) : 0;
+      refuse(line, "an issue has " + std::to_string(SECTION_COUNT) + " sections, one for each entry of the section menu; "
+                   "the manifest gives " + std::to_string(count));
+    }
+    if (list)
+      for (const toml::node& node : *list) manifest.sections.push_back(section(*node.as_table()));
+    return manifest;
+  }
+
+ private:
+  ManifestSection section(const toml::table& table) {
+    ManifestSection s;
+    s.line = lineOf(table);
+    onlyKeys(table, {"name", "article"}, "a section");
+    s.name = text(table, "name", s.line, "the section's name", true);
+    const toml::node* articles = table.get("article");
+    const toml::array* list = articles ? articles->as_array() : nullptr;
+    if (articles && (!list || !list->is_array_of_tables())) {
+      refuse(lineOf(*articles), "`article` must be a list of [[section.article]] tables");
+      return s;
+    }
+    size_t count = list ? list->size() : 0;
+    std::string label = "section \"" + s.name + "\"";
+    if (count == 0)
+      refuse(s.line, label + " has no article; the magazine would stop with \"Invalid section.\" when it is chosen");
+    if (count > static_cast<size_t>(MAX_SECTION_ARTICLES))
+      refuse(lineOf((*list)[MAX_SECTION_ARTICLES]),
+             label + " has " + std::to_string(count) + " articles; a section holds at most " +
+                 std::to_string(MAX_SECTION_ARTICLES));
+    if (list)
+      for (const toml::node& node : *list) s.articles.push_back(article(*node.as_table()));
+    return s;
+  }
+
+  ManifestArticle article(const toml::table& table) {
+    ManifestArticle a;
+    int line = lineOf(table);
+    a.line = line;
+    onlyKeys(table, {"title", "author", "file", "type", "wrap", "dither"}, "an article");
+    a.title = entryText(table, "title", line, "the title");
+    a.author = entryText(table, "author", line, "the author line");
+
+    std::string file = text(table, "file", line, "the article's file", true);
+    if (const toml::node* n = table.get("file")) a.line = lineOf(*n);
+    a.file = folder_ / file;
+    a.convertible = !file.empty();
+
+    bool known = formatOfExtension(a.file, a.format);
+    if (const toml::node* n = table.get("type")) {
+      auto type = n->value<std::string>();
+      auto it = std::find_if(std::begin(TYPES), std::end(TYPES), [&](const FormatName& f) { return type == f.name; });
+      if (it == std::end(TYPES)) {
+        refuse(lineOf(*n), "type must be one of text, ansi, bin, xbin, png");
+        a.convertible = false;
+      } else {
+        a.format = it->format;
+        known = true;
+      }
+    } else if (!known && !file.empty()) {
+      refuse(a.line, "the extension of \"" + file + "\" does not tell its kind: give a type (text, ansi, bin, xbin, png)");
+      a.convertible = false;
+    }
+
+    a.wrap = flag(table, "wrap");
+    a.dither = flag(table, "dither");
+    if (known && a.wrap && a.format != ArticleFormat::Text)
+      refuse(lineOf(*table.get("wrap")), "wrap applies to text articles only");
+    if (known && a.dither && a.format != ArticleFormat::Png)
+      refuse(lineOf(*table.get("dither")), "dither applies to pictures only");
+    return a;
+  }
+
+  std::string text(const toml::table& table, const char* key, int line, const std::string& what, bool required) {
+    const toml::node* n = table.get(key);
+    if (!n) {
+      if (required) refuse(line, what + " is missing (key `" + key + "`)");
+      return {};
+    }
+    auto v = n->value<std::string>();
+    if (!v) {
+      refuse(lineOf(*n), "`" + std::string(key) + "` must be a string");
+      return {};
+    }
+    return *v;
+  }
+
+  // A title or author line: code page 437, and no longer than its 40-cell field.
+  std::string entryText(const toml::table& table, const char* key, int line, const std::string& what) {
+    std::string utf8 = text(table, key, line, what, true);
+    const toml::node* n = table.get(key);
+    int at = n ? lineOf(*n) : line;
+    try {
+      std::string encoded = encodeLine(utf8, name_, at, what);
+      if (encoded.size() > ENTRY_TEXT_SIZE)
+        refuse(at, what + " has " + std::to_string(encoded.size()) + " characters; its field holds " +
+                       std::to_string(ENTRY_TEXT_SIZE));
+      return encoded;
+    } catch (const PackError& e) {
+      diagnostics_.refuse(e);
+      return {};
+    }
+  }
+
+  bool flag(const toml::table& table, const char* key) {
+    const toml::node* n = table.get(key);
+    if (!n) return false;
+    auto v = n->value<bool>();
+    if (!v || !n->is_boolean()) {
+      refuse(lineOf(*n), "`" + std::string(key) + "` must be true or false");
+      return false;
+    }
+    return *v;
+  }
+
+  void onlyKeys(const toml::table& table, std::initializer_list<std::string_view> keys, const std::string& what) {
+    for (auto&& [key, node] : table) {
+      if (std::find(keys.begin(), keys.end(), key.str()) == keys.end())
+        refuse(lineOf(node), "unknown key `" + std::string(key.str()) + "` in " + what);
+    }
+  }
+
+  void refuse(int line, const std::string& message) { diagnostics_.refuse(PackError(name_, line, message)); }
+
+  std::string name_;
+  std::filesystem::path folder_;
+  Diagnostics& diagnostics_;
+};
+
+}  // namespace
+
+bool formatOfExtension(const std::filesystem::path& file, ArticleFormat& format) {
+  std::string ext = file.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const FormatName& f : EXTENSIONS) {
+    if (ext == f.name) {
+      format = f.format;
+      return true;
+    }
+  }
+  return false;
+}
+
+Manifest parseManifest(std::string_view text, const std::string& name, const std::filesystem::path& folder,
+                       Diagnostics& diagnostics) {
+  toml::table root;
+  try {
+    root = toml::parse(text, name);
+  } catch (const toml::parse_error& e) {
+    throw PackError(name, static_cast<int>(e.source().begin.line), std::string(e.description()));
+  }
+  return ManifestReader(name, folder, diagnostics).read(root);
+}
+
+Manifest readManifest(const std::filesystem::path& path, Diagnostics& diagnostics) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw PackError(path.string(), 0, "cannot be read");
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw PackError(path.string(), 0, "cannot be read");
+  return parseManifest(text, path.string(), path.parent_path(), diagnostics);
+}
+
+}  // namespace pack

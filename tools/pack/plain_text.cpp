@@ -1,0 +1,113 @@
+#include "tools/pack/plain_text.h"
+
+#include <string_view>
+#include <vector>
+
+#include "tools/pack/cp437.h"
+#include "tools/pack/diagnostics.h"
+
+namespace pack {
+
+namespace {
+
+constexpr int TAB_STOP = 8;
+
+struct SourceLine {
+  std::string_view text;
+  int number;
+};
+
+std::vector<SourceLine> splitLines(std::string_view text) {
+  std::vector<SourceLine> lines;
+  int number = 1;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n' && text[i] != '\r') continue;
+    lines.push_back({text.substr(start, i - start), number++});
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  // A final line break ends the last line; it does not begin another.
+  if (start < text.size()) lines.push_back({text.substr(start), number});
+  return lines;
+}
+
+// One source line in code page 437, tabs expanded, trailing spaces dropped.
+std::string encodeTextLine(const SourceLine& line, const std::string& name) {
+  std::string out;
+  size_t pos = 0;
+  while (pos < line.text.size()) {
+    size_t at = pos;
+    auto c = nextUtf8(line.text, pos);
+    if (!c) throw PackError(name, line.number, "not valid UTF-8 at byte " + std::to_string(at + 1) + " of the line");
+    if (*c == U'\t') {
+      out.append(TAB_STOP - out.size() % TAB_STOP, ' ');
+      continue;
+    }
+    auto code = toCp437(*c);
+    if (!code)
+      throw PackError(name, line.number,
+                      "column " + std::to_string(out.size() + 1) + " holds " + describeCharacter(*c) +
+                          ", which code page 437 cannot show");
+    out += static_cast<char>(*code);
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// Greedy word wrap: each piece is as long as fits, broken at the last space that lets it
+// fit; a word longer than a whole line is cut.
+std::vector<std::string> wrapLine(std::string text) {
+  std::vector<std::string> pieces;
+  while (text.size() > static_cast<size_t>(TEXT_COLUMNS)) {
+    size_t cut = TEXT_COLUMNS;
+    while (cut > 0 && text[cut] != ' ') --cut;
+    size_t end = cut, next = cut;
+    while (end > 0 && text[end - 1] == ' ') --end;
+    if (end == 0) end = next = TEXT_COLUMNS;  // no space to break at
+    pieces.push_back(text.substr(0, end));
+    while (next < text.size() && text[next] == ' ') ++next;
+    text.erase(0, next);
+  }
+  pieces.push_back(std::move(text));
+  return pieces;
+}
+
+}  // namespace
+
+Article convertPlainText(std::span<const uint8_t> bytes, const std::string& name, const PlainTextOptions& options) {
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark
+  auto lines = splitLines(text);
+  if (lines.empty()) throw PackError(name, 0, "holds no text");
+
+  Article article;
+  article.type = PlainText;
+  int count = 0;
+  for (const SourceLine& line : lines) {
+    std::string encoded = encodeTextLine(line, name);
+    std::vector<std::string> pieces;
+    if (encoded.size() > static_cast<size_t>(TEXT_COLUMNS)) {
+      if (!options.wrap)
+        throw PackError(name, line.number,
+                        "the line is " + std::to_string(encoded.size()) +
+                            " columns wide; the reader shows 80 (set wrap = true in the manifest to wrap it)");
+      pieces = wrapLine(std::move(encoded));
+    } else {
+      pieces.push_back(std::move(encoded));
+    }
+    for (const std::string& piece : pieces) {
+      if (++count > MAX_PLAIN_LINES)
+        throw PackError(name, line.number,
+                        "the text reaches line " + std::to_string(count) + "; a plain text article holds at most " +
+                            std::to_string(MAX_PLAIN_LINES) + " lines");
+      size_t at = article.data.size();
+      article.data.resize(at + PLAIN_LINE_BYTES, 0);  // zero from the end of the text on
+      std::copy(piece.begin(), piece.end(), article.data.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+  }
+  article.lines = static_cast<uint16_t>(count);
+  return article;
+}
+
+}  // namespace pack

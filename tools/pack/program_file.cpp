@@ -1,0 +1,78 @@
+#include "tools/pack/program_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "content/issue_offset.h"
+#include "tools/pack/diagnostics.h"
+
+namespace pack {
+
+std::vector<uint8_t> readFileBytes(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::ifstream in(path, std::ios::binary);
+  if (!in || std::filesystem::is_directory(path, ec)) throw PackError(path.string(), 0, "cannot be read");
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw PackError(path.string(), 0, "cannot be read");
+  return bytes;
+}
+
+std::vector<uint8_t> packProgram(std::span<const uint8_t> bareProgram, std::span<const uint8_t> issue,
+                                 const std::string& programName) {
+  auto stamp = findIssueStamp(bareProgram, ISSUE_STAMP_MARKER);
+  if (!stamp) throw PackError(programName, 0, "holds no issue offset stamp: it is not the bare Zephyrine program");
+  if (findIssueStamp(bareProgram.subspan(*stamp + 1), ISSUE_STAMP_MARKER))
+    throw PackError(programName, 0, "holds the issue offset stamp more than once, so which one the program reads is unknown");
+  if (uint32_t already = stampedOffset(bareProgram, *stamp); already != 0)
+    throw PackError(programName, 0,
+                    "already carries an issue (its issue offset is " + std::to_string(already) +
+                        "): pack the bare program instead");
+  if (uint64_t(bareProgram.size()) + issue.size() > INT32_MAX)
+    throw PackError(programName, 0, "with its issue would be longer than a DOS file position can reach");
+
+  std::vector<uint8_t> out(bareProgram.begin(), bareProgram.end());
+  writeStampedOffset(out, *stamp, static_cast<uint32_t>(bareProgram.size()));
+  out.insert(out.end(), issue.begin(), issue.end());
+  return out;
+}
+
+void writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                         std::filesystem::perms permissions) {
+  std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  int fd = ::mkstemp(pattern.data());
+  if (fd < 0) throw PackError(path.string(), 0, std::string("cannot be written: ") + std::strerror(errno));
+  auto fail = [&](const char* what) {
+    int error = errno;
+    ::close(fd);
+    ::unlink(pattern.c_str());
+    throw PackError(path.string(), 0, std::string(what) + ": " + std::strerror(error));
+  };
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) fail("cannot be written");
+    done += static_cast<size_t>(n);
+  }
+  if (::fchmod(fd, static_cast<mode_t>(permissions) & 07777) != 0) fail("cannot be given its permissions");
+  if (::close(fd) != 0) {
+    int error = errno;
+    ::unlink(pattern.c_str());
+    throw PackError(path.string(), 0, std::string("cannot be written: ") + std::strerror(error));
+  }
+  if (::rename(pattern.c_str(), path.c_str()) != 0) {
+    int error = errno;
+    ::unlink(pattern.c_str());
+    throw PackError(path.string(), 0, std::string("cannot be put in place: ") + std::strerror(error));
+  }
+}
+
+}  // namespace pack

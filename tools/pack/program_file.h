@@ -1,0 +1,24 @@
+// The packed program: the bare program's bytes with its issue offset stamped to their
+// length, and the issue behind them; written so that a refused or failed write leaves
+// nothing behind.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pack {
+
+std::vector<uint8_t> readFileBytes(const std::filesystem::path& path);
+
+// Refuses a program without exactly one stamp, one that already carries an issue, and a
+// result too long for DOS's 32-bit file positions.
+std::vector<uint8_t> packProgram(std::span<const uint8_t> bareProgram, std::span<const uint8_t> issue,
+                                 const std::string& programName);
+
+// Writes a temporary file beside `path` and renames it into place, with `permissions`.
+void writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                         std::filesystem::perms permissions);
+
+}  // namespace pack

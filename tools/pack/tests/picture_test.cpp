@@ -1,0 +1,114 @@
+#include "tools/pack/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "tools/pack/tests/fixtures.h"
+
+namespace pack {
+namespace {
+
+using testing::Bytes;
+using testing::pngOf;
+
+// Pixel i of a 320x200 picture in four bands of colour, top to bottom.
+int band(size_t i) { return static_cast<int>(i / 320 / 50); }
+
+TEST(Picture, AnIndexedPngKeepsItsIndicesAndItsPaletteInSixBits) {
+  Bytes pixels(64000);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(band(i) * 3 + 1);
+  Bytes palette(256 * 3, 0);
+  for (int i = 0; i < 256; ++i) {
+    palette[3 * i] = static_cast<uint8_t>(i);            // red climbs
+    palette[3 * i + 1] = 255;                            // full green
+    palette[3 * i + 2] = static_cast<uint8_t>(255 - i);  // blue falls
+  }
+  Diagnostics d;
+  Article a = convertPicture(pngOf(320, 200, PNG_FORMAT_RGB_COLORMAP, pixels, palette), "pic.png", {}, d);
+  EXPECT_EQ(a.type, Picture);
+  EXPECT_EQ(a.lines, 0);
+  ASSERT_EQ(a.data.size(), 64768u);
+  EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), a.data.begin()));
+  for (int i = 0; i < 256; ++i) {
+    EXPECT_EQ(a.data[64000 + 3 * i], dacValue(static_cast<uint8_t>(i))) << i;
+    EXPECT_EQ(a.data[64000 + 3 * i + 1], 63) << i;
+    EXPECT_EQ(a.data[64000 + 3 * i + 2], dacValue(static_cast<uint8_t>(255 - i))) << i;
+  }
+}
+
+TEST(Picture, EightBitComponentsGoToTheNearestSixBitValue) {
+  EXPECT_EQ(dacValue(0), 0);
+  EXPECT_EQ(dacValue(255), 63);
+  EXPECT_EQ(dacValue(128), 32);
+  EXPECT_EQ(dacValue(2), 0);
+  EXPECT_EQ(dacValue(3), 1);
+}
+
+TEST(Picture, ATrueColourPngOfFewColoursKeepsThemExactly) {
+  const uint8_t colours[4][3] = {{255, 0, 0}, {0, 128, 0}, {0, 0, 255}, {255, 255, 255}};
+  Bytes rgb(64000 * 3);
+  for (size_t i = 0; i < 64000; ++i)
+    for (int c = 0; c < 3; ++c) rgb[3 * i + c] = colours[band(i)][c];
+  Diagnostics d;
+  Article a = convertPicture(pngOf(320, 200, PNG_FORMAT_RGB, rgb), "pic.png", {}, d);
+  ASSERT_EQ(a.data.size(), 64768u);
+  std::set<uint8_t> used;
+  for (size_t i = 0; i < 64000; ++i) {
+    const uint8_t* entry = &a.data[64000 + 3 * a.data[i]];
+    for (int c = 0; c < 3; ++c) ASSERT_EQ(entry[c], dacValue(colours[band(i)][c])) << "pixel " << i;
+    used.insert(a.data[i]);
+  }
+  EXPECT_EQ(used.size(), 4u);
+}
+
+TEST(Picture, TransparencyIsSeenAgainstBlack) {
+  Bytes rgba(64000 * 4);
+  for (size_t i = 0; i < 64000; ++i) {
+    rgba[4 * i] = 255;                          // red...
+    rgba[4 * i + 3] = band(i) < 2 ? 255 : 0;    // ...opaque in the top half only
+  }
+  Diagnostics d;
+  Article a = convertPicture(pngOf(320, 200, PNG_FORMAT_RGBA, rgba), "pic.png", {}, d);
+  const uint8_t* top = &a.data[64000 + 3 * a.data[0]];
+  const uint8_t* bottom = &a.data[64000 + 3 * a.data[63999]];
+  EXPECT_EQ(top[0], 63);
+  EXPECT_EQ(bottom[0], 0);
+  EXPECT_EQ(bottom[1], 0);
+  EXPECT_EQ(bottom[2], 0);
+}
+
+TEST(Picture, DitheringIsOffUnlessAsked) {
+  // A ramp in far more shades than 256 colours can hold: dithering trades some pixels'
+  // nearest colour for a pattern, so asking for it changes the picture.
+  Bytes rgb(64000 * 3);
+  for (size_t i = 0; i < 64000; ++i) {
+    int row = static_cast<int>(i / 320), column = static_cast<int>(i % 320);
+    rgb[3 * i] = static_cast<uint8_t>(row + column / 64);
+    rgb[3 * i + 1] = static_cast<uint8_t>(column * 255 / 319);
+    rgb[3 * i + 2] = static_cast<uint8_t>(255 - row);
+  }
+  Bytes png = pngOf(320, 200, PNG_FORMAT_RGB, rgb);
+  Diagnostics d;
+  Article flat = convertPicture(png, "ramp.png", {false}, d);
+  Article dithered = convertPicture(png, "ramp.png", {true}, d);
+  EXPECT_NE(flat.data, dithered.data);
+}
+
+TEST(Picture, RefusesAnythingButA320By200Png) {
+  Diagnostics d;
+  try {
+    convertPicture(pngOf(640, 400, PNG_FORMAT_RGB, Bytes(640 * 400 * 3)), "big.png", {}, d);
+    FAIL();
+  } catch (const PackError& e) {
+    EXPECT_STREQ(e.what(), "big.png: is 640x400; a picture must be 320x200, the size of mode 13h");
+  }
+  EXPECT_THROW(convertPicture(pngOf(200, 320, PNG_FORMAT_RGB, Bytes(64000 * 3)), "turned.png", {}, d), PackError);
+  EXPECT_THROW(convertPicture(testing::bytesOf("not a png at all"), "text.png", {}, d), PackError);
+  Bytes cut = pngOf(320, 200, PNG_FORMAT_RGB, Bytes(64000 * 3, 7));
+  cut.resize(cut.size() / 2);
+  EXPECT_THROW(convertPicture(cut, "cut.png", {}, d), PackError);
+}
+
+}  // namespace
+}  // namespace pack
