@@ -67,6 +67,19 @@ std::filesystem::path DosFiles::resolve(const char* name) const {
   return directory_ / wanted;
 }
 
+void DosFiles::failCall(Call call, int skip) {
+  std::lock_guard lock(mutex_);
+  failures_[call] = skip;
+}
+
+bool DosFiles::injectedFailure(Call call) {
+  auto it = failures_.find(call);
+  if (it == failures_.end()) return false;
+  if (it->second-- > 0) return false;
+  failures_.erase(it);
+  return true;
+}
+
 int16_t DosFiles::adopt(std::FILE* file) {
   if (file == nullptr) return -1;
   for (int16_t h = FIRST_HANDLE; h < FIRST_HANDLE + MAX_OPEN; ++h) {
@@ -81,6 +94,7 @@ int16_t DosFiles::adopt(std::FILE* file) {
 
 int16_t DosFiles::open(const char* name, uint8_t access) {
   std::lock_guard lock(mutex_);
+  if (injectedFailure(Call::OPEN)) return -1;
   auto path = resolve(name);
   if (path.empty()) return -1;
   std::error_code ec;
@@ -96,6 +110,7 @@ int16_t DosFiles::open(const char* name, uint8_t access) {
 int16_t DosFiles::create(const char* name, uint16_t attributes) {
   (void)attributes;
   std::lock_guard lock(mutex_);
+  if (injectedFailure(Call::CREATE)) return -1;
   auto path = resolve(name);
   if (path.empty()) return -1;
   std::error_code ec;
@@ -109,7 +124,7 @@ int16_t DosFiles::create(const char* name, uint16_t attributes) {
 int32_t DosFiles::read(int16_t handle, void* buffer, uint16_t bytes) {
   std::lock_guard lock(mutex_);
   auto it = open_.find(handle);
-  if (it == open_.end() || (buffer == nullptr && bytes > 0)) return -1;
+  if (it == open_.end() || (buffer == nullptr && bytes > 0) || injectedFailure(Call::READ)) return -1;
   size_t got = std::fread(buffer, 1, bytes, it->second);
   if (got < bytes && std::ferror(it->second)) {
     std::clearerr(it->second);
@@ -129,7 +144,7 @@ int32_t DosFiles::write(int16_t handle, const void* buffer, uint16_t bytes) {
     return out->good() ? bytes : -1;
   }
   auto it = open_.find(handle);
-  if (it == open_.end() || (buffer == nullptr && bytes > 0)) return -1;
+  if (it == open_.end() || (buffer == nullptr && bytes > 0) || injectedFailure(Call::WRITE)) return -1;
   size_t put = std::fwrite(buffer, 1, bytes, it->second);
   if (put < bytes) {
     std::clearerr(it->second);
@@ -141,7 +156,7 @@ int32_t DosFiles::write(int16_t handle, const void* buffer, uint16_t bytes) {
 int32_t DosFiles::seek(int16_t handle, int32_t offset, uint8_t whence) {
   std::lock_guard lock(mutex_);
   auto it = open_.find(handle);
-  if (it == open_.end() || whence > dos::FROM_END) return -1;
+  if (it == open_.end() || whence > dos::FROM_END || injectedFailure(Call::SEEK)) return -1;
   static constexpr int origins[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   if (std::fseek(it->second, offset, origins[whence]) != 0) return -1;
   long pos = std::ftell(it->second);
@@ -154,7 +169,7 @@ int16_t DosFiles::close(int16_t handle) {
   if (it == open_.end()) return -1;
   int rc = std::fclose(it->second);
   open_.erase(it);
-  return rc == 0 ? 0 : -1;
+  return rc == 0 && !injectedFailure(Call::CLOSE) ? 0 : -1;
 }
 
 int DosFiles::openCount() const {

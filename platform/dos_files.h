@@ -28,6 +28,11 @@ class DosFiles {
   int16_t close(int16_t handle);
 
   int openCount() const;
+
+  // For tests of what a program does when DOS reports an error: the call of that kind
+  // after `skip` more of them fails with -1 (a failing close still releases the handle).
+  enum class Call { OPEN, CREATE, READ, WRITE, SEEK, CLOSE };
+  void failCall(Call call, int skip = 0);
   const std::filesystem::path& directory() const { return directory_; }
 
   // The host file a DOS name stands for, whether it exists or not (empty if the name is
@@ -39,11 +44,13 @@ class DosFiles {
   static constexpr int MAX_OPEN = 15;  // FILES=20 less the five standard handles
 
   int16_t adopt(std::FILE* file);
+  bool injectedFailure(Call call);
 
   std::filesystem::path directory_;
   std::map<int16_t, std::FILE*> open_;
   std::ostream* output_ = nullptr;
   std::ostream* error_ = nullptr;
+  std::map<Call, int> failures_;  // call -> calls to let through before failing
   mutable std::mutex mutex_;
 };
 

@@ -66,6 +66,26 @@ TEST_F(SettingsTest, TheFileBytesAreKeptAsReadAndTheChoicesCorrected) {
   }
 }
 
+TEST_F(SettingsTest, AFailingReadOrCloseMeansNoSettings) {
+  using Call = pc::DosFiles::Call;
+  for (auto [call, skip] : {std::pair{Call::READ, 1}, std::pair{Call::CLOSE, 0}}) {
+    settings = Settings{};
+    file(std::string("\x03\x02\x04", 3));
+    machine->m->files.failCall(call, skip);
+    EXPECT_FALSE(loadSettings());
+    EXPECT_EQ(settings.font, 0);
+    EXPECT_EQ(machine->m->files.openCount(), 0);
+  }
+}
+
+TEST_F(SettingsTest, AFailingWriteLeavesNoHandleOpen) {
+  settings.font = 1;
+  machine->m->files.failCall(pc::DosFiles::Call::WRITE, 1);
+  saveSettings();
+  EXPECT_EQ(file(), std::string("\x01", 1));  // stopped after the write that failed
+  EXPECT_EQ(machine->m->files.openCount(), 0);
+}
+
 TEST_F(SettingsTest, AMissingFileIsNotRead) {
   EXPECT_FALSE(loadSettings());
   EXPECT_FALSE(settingsChanged());

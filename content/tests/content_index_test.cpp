@@ -218,6 +218,29 @@ TEST_F(ContentIndexTest, AFarHeapThatRunsOutStopsWithErrorFive) {
   EXPECT_EQ(pcm->m->farHeap.blockCount(), 2);
 }
 
+TEST_F(ContentIndexTest, ErrorsDosReportsStopWithTheirCodes) {
+  using Call = pc::DosFiles::Call;
+  struct Case {
+    Call call;
+    int skip;
+    int code;
+  } cases[] = {
+      {Call::SEEK, 0, ERR_INDEX_SEEK},   // the seek to the issue
+      {Call::READ, 3, ERR_INDEX_READ},   // a read error, not a short file
+      {Call::SEEK, 1, ERR_INDEX_SEEK},   // asking where the data begins
+      {Call::CLOSE, 0, ERR_INDEX_CLOSE},
+  };
+  for (const auto& c : cases) {
+    contentIndex = ContentIndex{};
+    err.str("");
+    writeProgram(32, indexOf({1, 1, 1, 1, 1, 1, 1, 1, 1}));
+    pcm->m->files.failCall(c.call, c.skip);
+    EXPECT_EQ(load().exitCode, c.code) << static_cast<int>(c.call) << " " << c.skip;
+    EXPECT_EQ(err.str(), ERROR_MESSAGES[c.code]);
+    for (SectionTable& s : contentIndex.sections) pc::farRelease(s.entries);
+  }
+}
+
 TEST_F(ContentIndexTest, TheIssueIsReadAtTheOffsetAndNotSearchedFor) {
   // A valid-looking index lies at position 0, but the offset says 200: what lies there is
   // taken as the index, here a count of 0x9090, which is invalid.

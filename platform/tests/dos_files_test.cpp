@@ -95,6 +95,22 @@ TEST_F(DosFilesTest, HandlesRunOutAtFifteenOpenFiles) {
   EXPECT_EQ(dos::openFile("A.BIN", dos::READ_ONLY), -1);
 }
 
+TEST_F(DosFilesTest, AnInjectedFailureHitsTheChosenCallOnce) {
+  put("A.BIN", "abcdef");
+  using Call = pc::DosFiles::Call;
+  pcm->m->files.failCall(Call::READ, 1);
+  int16_t h = dos::openFile("A.BIN", dos::READ_ONLY);
+  char buf[2];
+  EXPECT_EQ(dos::readFile(h, buf, 2), 2);   // let through
+  EXPECT_EQ(dos::readFile(h, buf, 2), -1);  // fails
+  EXPECT_EQ(dos::readFile(h, buf, 2), 2);   // and only once
+  pcm->m->files.failCall(Call::CLOSE);
+  EXPECT_EQ(dos::closeFile(h), -1);
+  EXPECT_EQ(pcm->m->files.openCount(), 0);  // the handle went back all the same
+  pcm->m->files.failCall(Call::OPEN);
+  EXPECT_EQ(dos::openFile("A.BIN", dos::READ_ONLY), -1);
+}
+
 TEST_F(DosFilesTest, StandardErrorGoesToTheHostStream) {
   std::ostringstream err;
   pcm->m->files.setStandardStreams(nullptr, &err);
