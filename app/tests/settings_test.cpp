@@ -1,39 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "../../platform/tests/test_host.h"
+#include "platform/tests/dos_folder.h"
 #include "app/settings.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public pc::testing::DosFolderTest {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zephy-settings-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    pc::MachineConfig config;
-    config.directory = dir;
-    machine = std::make_unique<pc::testing::TestPc>(config);
+    DosFolderTest::SetUp();
     settings = Settings{};
   }
   void TearDown() override {
-    machine.reset();
-    fs::remove_all(dir);
     settings = Settings{};
+    DosFolderTest::TearDown();
   }
-  void file(const std::string& bytes) { std::ofstream(dir / "ZEPHY.CFG", std::ios::binary) << bytes; }
-  std::string file() {
-    std::ifstream in(dir / "ZEPHY.CFG", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  fs::path dir;
-  std::unique_ptr<pc::testing::TestPc> machine;
+  void file(const std::string& bytes) { put("ZEPHY.CFG", bytes); }
+  std::string file() { return contents("ZEPHY.CFG"); }
 };
 
 }  // namespace
@@ -62,7 +45,7 @@ TEST_F(SettingsTest, TheFileBytesAreKeptAsReadAndTheChoicesCorrected) {
     EXPECT_EQ(settings.interfaceInFile, c.expected.interfaceInFile);
     EXPECT_EQ(settings.song, c.expected.song);
     EXPECT_EQ(settings.songInFile, c.expected.songInFile);
-    EXPECT_EQ(machine->m->files.openCount(), 0);  // every handle went back
+    EXPECT_EQ(pcm->m->files.openCount(), 0);  // every handle went back
   }
 }
 
@@ -71,19 +54,19 @@ TEST_F(SettingsTest, AFailingReadOrCloseMeansNoSettings) {
   for (auto [call, skip] : {std::pair{Call::READ, 1}, std::pair{Call::CLOSE, 0}}) {
     settings = Settings{};
     file(std::string("\x03\x02\x04", 3));
-    machine->m->files.failCall(call, skip);
+    pcm->m->files.failCall(call, skip);
     EXPECT_FALSE(loadSettings());
     EXPECT_EQ(settings.font, 0);
-    EXPECT_EQ(machine->m->files.openCount(), 0);
+    EXPECT_EQ(pcm->m->files.openCount(), 0);
   }
 }
 
 TEST_F(SettingsTest, AFailingWriteLeavesNoHandleOpen) {
   settings.font = 1;
-  machine->m->files.failCall(pc::DosFiles::Call::WRITE, 1);
+  pcm->m->files.failCall(pc::DosFiles::Call::WRITE, 1);
   saveSettings();
   EXPECT_EQ(file(), std::string("\x01", 1));  // stopped after the write that failed
-  EXPECT_EQ(machine->m->files.openCount(), 0);
+  EXPECT_EQ(pcm->m->files.openCount(), 0);
 }
 
 TEST_F(SettingsTest, AMissingFileIsNotRead) {
@@ -96,5 +79,5 @@ TEST_F(SettingsTest, SavingWritesThreeBytesInPlaceOfWhateverWasThere) {
   settings.font = 6, settings.interface = 4, settings.song = 5;
   saveSettings();
   EXPECT_EQ(file(), std::string("\x06\x04\x05", 3));
-  EXPECT_EQ(machine->m->files.openCount(), 0);
+  EXPECT_EQ(pcm->m->files.openCount(), 0);
 }

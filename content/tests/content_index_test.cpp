@@ -15,7 +15,7 @@
 #include "app/fatal_error.h"
 #include "content/issue_offset.h"
 #include "platform/dos.h"
-#include "platform/tests/test_host.h"
+#include "platform/tests/dos_folder.h"
 
 namespace fs = std::filesystem;
 using pc::testing::TestPc;
@@ -52,24 +52,17 @@ Bytes indexOf(const std::vector<int16_t>& counts) {
   return out;
 }
 
-class ContentIndexTest : public ::testing::Test {
+class ContentIndexTest : public pc::testing::DosFolderTest {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zephy-index-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    pc::MachineConfig config;
-    config.directory = dir;
-    pcm = std::make_unique<TestPc>(config);
+    DosFolderTest::SetUp();
     pcm->m->files.setStandardStreams(nullptr, &err);
     contentIndex = ContentIndex{};
   }
   void TearDown() override {
     for (SectionTable& s : contentIndex.sections) pc::farRelease(s.entries);
     contentIndex = ContentIndex{};
-    pcm.reset();
-    fs::remove_all(dir);
+    DosFolderTest::TearDown();
   }
 
   // ZEPHY.EXE: `programLength` bytes of stand-in program, then the issue bytes.
@@ -93,9 +86,7 @@ class ContentIndexTest : public ::testing::Test {
     }
   }
 
-  fs::path dir;
   std::ostringstream err;
-  std::unique_ptr<TestPc> pcm;
 };
 
 TEST_F(ContentIndexTest, LoadsNineSectionsAndFindsTheDataBehindThem) {

@@ -1,44 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
-#include <fstream>
 
 #include "platform/dos.h"
-#include "test_host.h"
+#include "platform/tests/dos_folder.h"
 
 namespace fs = std::filesystem;
-using pc::testing::TestPc;
 
 namespace {
 
-class DosFilesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("zephy-dos-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    pc::MachineConfig config;
-    config.directory = dir;
-    pcm = std::make_unique<TestPc>(config);
-  }
-  void TearDown() override {
-    pcm.reset();
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir);
-  }
-  void put(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir / name, std::ios::binary) << bytes;
-  }
-  std::string contents(const std::string& name) {
-    std::ifstream in(dir / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  fs::path dir;
-  std::unique_ptr<TestPc> pcm;
-};
+using DosFilesTest = pc::testing::DosFolderTest;
 
 TEST_F(DosFilesTest, NamesMatchWithoutRegardToCase) {
   put("zephy.cfg", "abc");
