@@ -12,9 +12,6 @@
 ModuleHeader moduleHeader{};
 ModuleLayout moduleLayout{};
 
-const ModuleFileServices DOS_FILE_SERVICES = {&dos::openFile, &dos::readFile, &dos::seekFile,
-                                              &dos::closeFile};
-ModuleFileServices moduleFileServices = DOS_FILE_SERVICES;
 
 namespace {
 
@@ -42,11 +39,11 @@ void convertWord(uint16_t at) {
 LoadResult detectFormat(int16_t handle) {
   moduleLayout = LAYOUT_15_SAMPLES;
   uint8_t tag[4] = {};
-  if (moduleFileServices.seek(handle, TAG_OFFSET, dos::FROM_START) < 0) return LOAD_HEADER_FAILED;
-  if (moduleFileServices.read(handle, tag, sizeof tag) < 0) return LOAD_HEADER_FAILED;
+  if (dos::seekFile(handle, TAG_OFFSET, dos::FROM_START) < 0) return LOAD_HEADER_FAILED;
+  if (dos::readFile(handle, tag, sizeof tag) < 0) return LOAD_HEADER_FAILED;
   if ((tag[0] == 'M' && tag[1] == '.') || (tag[0] == 'F' && tag[1] == 'L'))
     moduleLayout = LAYOUT_31_SAMPLES;
-  moduleFileServices.seek(handle, 0, dos::FROM_START);
+  dos::seekFile(handle, 0, dos::FROM_START);
   return LOAD_OK;
 }
 
@@ -72,7 +69,7 @@ LoadResult loadPatterns(int16_t handle) {
   }
   for (int pattern = 0; pattern < patternCount; ++pattern) {
     uint8_t* block = pc::blockMemory(playerState.patternBlocks[pattern]);
-    if (moduleFileServices.read(handle, block, PATTERN_SIZE) < 0) return LOAD_PATTERN_READ;
+    if (dos::readFile(handle, block, PATTERN_SIZE) < 0) return LOAD_PATTERN_READ;
   }
   return LOAD_OK;
 }
@@ -93,7 +90,7 @@ LoadResult loadSamples(int16_t handle) {
     if (segment == 0) return LOAD_SAMPLE_MEMORY;
     playerState.sampleBlocks[sample - 1] = segment;
     uint16_t bytes = static_cast<uint16_t>(2 * words);
-    if (moduleFileServices.read(handle, pc::blockMemory(segment), bytes) < 0) return LOAD_SAMPLE_READ;
+    if (dos::readFile(handle, pc::blockMemory(segment), bytes) < 0) return LOAD_SAMPLE_READ;
   }
   return LOAD_OK;
 }
@@ -126,7 +123,7 @@ uint8_t orderEntry(uint8_t position) {
 }
 
 uint16_t loadModule(const char* fileName) {
-  int16_t handle = moduleFileServices.open(fileName, dos::READ_ONLY);
+  int16_t handle = dos::openFile(fileName, dos::READ_ONLY);
   if (handle < 0) return LOAD_OPEN_FAILED;
   playerState.moduleLoaded = false;
   playerState.halted = true;
@@ -134,10 +131,10 @@ uint16_t loadModule(const char* fileName) {
 
   LoadResult result = detectFormat(handle);
   if (result == LOAD_OK &&
-      moduleFileServices.read(handle, moduleHeader.data(), moduleLayout.headerSize) < 0)
+      dos::readFile(handle, moduleHeader.data(), moduleLayout.headerSize) < 0)
     result = LOAD_HEADER_FAILED;
   if (result != LOAD_OK) {
-    moduleFileServices.close(handle);
+    dos::closeFile(handle);
     return result;
   }
 
@@ -145,10 +142,10 @@ uint16_t loadModule(const char* fileName) {
   if (result == LOAD_OK) result = loadSamples(handle);
   if (result != LOAD_OK) {
     playerStop();
-    moduleFileServices.close(handle);
+    dos::closeFile(handle);
     return result;
   }
-  if (moduleFileServices.close(handle) != 0) {
+  if (dos::closeFile(handle) != 0) {
     playerStop();
     return LOAD_CLOSE_FAILED;
   }

@@ -50,17 +50,5 @@ SampleHeader sampleHeader(int sampleNumber);  // 1..sampleCount
 uint8_t songLength();
 uint8_t orderEntry(uint8_t position);  // position 0..127
 
-// The DOS file services the loader reads through. A table rather than direct calls so
-// that a test can make one read, seek or close fail at a chosen step, as only a dying disk
-// would on the machine itself.
-struct ModuleFileServices {
-  int16_t (*open)(const char* name, uint8_t access);
-  int32_t (*read)(int16_t handle, void* buffer, uint16_t bytes);
-  int32_t (*seek)(int16_t handle, int32_t offset, uint8_t whence);
-  int16_t (*close)(int16_t handle);
-};
-extern ModuleFileServices moduleFileServices;
-extern const ModuleFileServices DOS_FILE_SERVICES;
-
 // The load behind playerLoadModule.
 uint16_t loadModule(const char* fileName);

@@ -177,25 +177,18 @@ TEST(ModuleLoader, StandsTheSongAtItsStartAndKeepsWhatTheChannelsRemember) {
 
 namespace {
 
+// Which DOS call fails: DOS is told to fail it, as only a dying disk would.
 struct Faults {
   int failingRead = -1;  // 0-based count of reads: 0 the tag, 1 the header, then patterns...
-  bool failingTagSeek = false;
+  bool failingTagSeek = false;  // the first seek is the one to the tag
   bool failingClose = false;
-  int reads = 0;
 };
-Faults faults;
 
-int32_t faultyRead(int16_t handle, void* buffer, uint16_t bytes) {
-  if (faults.reads++ == faults.failingRead) return -1;
-  return dos::readFile(handle, buffer, bytes);
-}
-int32_t faultySeek(int16_t handle, int32_t offset, uint8_t whence) {
-  if (faults.failingTagSeek && offset == TAG_OFFSET) return -1;
-  return dos::seekFile(handle, offset, whence);
-}
-int16_t faultyClose(int16_t handle) {
-  int16_t result = dos::closeFile(handle);
-  return faults.failingClose ? -1 : result;
+void inject(pc::Machine& m, const Faults& f) {
+  using Call = pc::DosFiles::Call;
+  if (f.failingRead >= 0) m.files.failCall(Call::READ, f.failingRead);
+  if (f.failingTagSeek) m.files.failCall(Call::SEEK, 0);
+  if (f.failingClose) m.files.failCall(Call::CLOSE, 0);
 }
 
 }  // namespace
@@ -233,8 +226,7 @@ TEST(ModuleLoader, EveryFailureHasItsCodeAndLeavesNothingBehind) {
     if (c.memory == Memory::NONE_FOR_PATTERN) hog = hogMemoryLeaving(pcm.m(), 64);
     if (c.memory == Memory::NONE_FOR_SAMPLE) hog = hogMemoryLeaving(pcm.m(), 2 * 65 + 4 + 3);
     int blocks = pcm.m().memory.blockCount();
-    faults = c.faults;
-    moduleFileServices = {&dos::openFile, &faultyRead, &faultySeek, &faultyClose};
+    inject(pcm.m(), c.faults);
 
     EXPECT_EQ(playerLoadModule("SONG.MOD"), c.expected) << c.what;
     EXPECT_FALSE(playerState.moduleLoaded) << c.what;

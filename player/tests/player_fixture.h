@@ -28,7 +28,6 @@ inline void resetPlayerGlobals() {
   moduleHeader = {};
   moduleLayout = {};
   rowObserver = nullptr;
-  moduleFileServices = DOS_FILE_SERVICES;
   for (OutputDevice& d : DEVICE_TABLE) d.port = 0;
 }
 

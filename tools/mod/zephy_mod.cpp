@@ -63,7 +63,6 @@ void powerOnPlayer() {
   channels = {};
   moduleHeader = {};
   moduleLayout = {};
-  moduleFileServices = DOS_FILE_SERVICES;
   rowObserver = nullptr;
 }
 
