@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "host/common/renderer.h"
+#include "host/common/scaler.h"
 #include "host/common/virtual_host.h"
 #include "platform/pc.h"
 
@@ -37,6 +38,21 @@ void render(benchmark::State& state) {
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
 }
 BENCHMARK(render)->Arg(0x03)->Arg(0x13);
+
+// The window's share: a 720x400 text frame scaled crisp to a 4:3 window of the given height.
+void scale(benchmark::State& state) {
+  pc::VgaState s = screenOf(0x03);
+  host::Frame frame;
+  host::renderFrame(s, 0, frame);
+  int height = static_cast<int>(state.range(0)), width = height * 4 / 3;
+  host::SharpScaler scaler;
+  std::vector<uint32_t> out;
+  for (auto _ : state) {
+    scaler.scale(frame, width, height, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(scale)->Arg(720)->Arg(819)->Arg(1080);
 
 }  // namespace
 
