@@ -38,6 +38,12 @@ void SharpScaler::scale(const Frame& in, int width, int height, std::vector<uint
     out.clear();
     return;
   }
+  out.resize(static_cast<size_t>(width) * height);
+  scale(in, width, height, out.data(), width);
+}
+
+void SharpScaler::scale(const Frame& in, int width, int height, uint32_t* out, int pitch) {
+  if (width <= 0 || height <= 0 || in.width <= 0 || in.height <= 0) return;
   if (in.width != inW_ || width != outW_) taps(in.width, width, columns_);
   if (in.height != inH_ || height != outH_) taps(in.height, height, rows_);
   inW_ = in.width, inH_ = in.height, outW_ = width, outH_ = height;
@@ -48,12 +54,11 @@ void SharpScaler::scale(const Frame& in, int width, int height, std::vector<uint
     uint32_t* dst = &wide_[static_cast<size_t>(y) * width];
     for (int x = 0; x < width; ++x) dst[x] = blend(src[columns_[x].a], src[columns_[x].b], columns_[x].wb);
   }
-  out.resize(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
     const Tap& r = rows_[y];
     const uint32_t* a = &wide_[static_cast<size_t>(r.a) * width];
     const uint32_t* b = &wide_[static_cast<size_t>(r.b) * width];
-    uint32_t* dst = &out[static_cast<size_t>(y) * width];
+    uint32_t* dst = out + static_cast<ptrdiff_t>(y) * pitch;
     if (r.wb == 0) {
       std::copy(a, a + width, dst);
     } else {

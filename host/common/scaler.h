@@ -13,6 +13,8 @@ class SharpScaler {
  public:
   // Scales `in` to width x height into `out` (0x00RRGGBB, row after row).
   void scale(const Frame& in, int width, int height, std::vector<uint32_t>& out);
+  // The same into memory of the caller's, rows `pitch` pixels apart (a window's surface).
+  void scale(const Frame& in, int width, int height, uint32_t* out, int pitch);
 
  private:
   struct Tap {

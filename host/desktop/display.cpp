@@ -5,11 +5,10 @@
 namespace desktop {
 
 bool Display::open(std::string& error) {
-  // The picture is at most 720x400 and changes at 70 Hz at most: SDL's own software
-  // renderer draws it with little work and without loading a GL stack, which costs a
-  // hundred megabytes and a thread per core where the GL is itself software. A user
-  // can still ask for another renderer with SDL_RENDER_DRIVER.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // The picture is at most 720x400 and changes at 70 Hz at most: scaled on the CPU into
+  // the window's surface it costs one pass over the window's pixels, and no GL stack is
+  // loaded (where the GL is itself software that costs a hundred megabytes and a thread
+  // per core).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display to open a window on (") + SDL_GetError() + ")";
@@ -40,20 +39,15 @@ bool Display::open(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) {
+  if (SDL_GetWindowSurface(window_) == nullptr) {
     error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
     return false;
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
+  redraw();
   return true;
 }
 
 Display::~Display() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
 }
 
@@ -63,27 +57,38 @@ void Display::present(const host::Frame& frame) {
 }
 
 void Display::redraw() {
-  if (renderer_ == nullptr) return;
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (last_.width > 0 && outW > 0 && outH > 0) {
-    // The monitor's picture is 4:3 whatever its pixel grid.
-    int dstW = std::min(outW, outH * 4 / 3), dstH = dstW * 3 / 4;
-    SDL_Rect dst{(outW - dstW) / 2, (outH - dstH) / 2, dstW, dstH};
-    if (texture_ == nullptr || textureW_ != dstW || textureH_ != dstH) {
-      if (texture_) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, dstW, dstH);
-      textureW_ = dstW, textureH_ = dstH;
-    }
-    if (texture_) {
+  // The surface is made anew when the window changes size.
+  SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+  if (surface == nullptr) return;
+  int outW = surface->w, outH = surface->h;
+  // The monitor's picture is 4:3 whatever its pixel grid; black bars around it.
+  int dstW = std::min(outW, outH * 4 / 3), dstH = dstW * 3 / 4;
+  SDL_Rect dst{(outW - dstW) / 2, (outH - dstH) / 2, dstW, dstH};
+  SDL_Rect bars[4] = {{0, 0, outW, dst.y},
+                      {0, dst.y + dstH, outW, outH - dst.y - dstH},
+                      {0, dst.y, dst.x, dstH},
+                      {dst.x + dstW, dst.y, outW - dst.x - dstW, dstH}};
+  if (last_.width <= 0 || dstW <= 0) {
+    SDL_FillRect(surface, nullptr, 0);
+  } else {
+    SDL_FillRects(surface, bars, 4, 0);
+    // Our pixels are 0x00RRGGBB: written straight in where the surface is laid out so.
+    bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
+                  surface->format->Gmask == 0x00FF00 && surface->format->Bmask == 0x0000FF;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    if (direct) {
+      auto* base = static_cast<uint8_t*>(surface->pixels) + dst.y * surface->pitch + dst.x * 4;
+      scaler_.scale(last_, dstW, dstH, reinterpret_cast<uint32_t*>(base), surface->pitch / 4);
+    } else {
       scaler_.scale(last_, dstW, dstH, scaled_);
-      SDL_UpdateTexture(texture_, nullptr, scaled_.data(), dstW * 4);
-      SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+      auto* base = static_cast<uint8_t*>(surface->pixels) + dst.y * surface->pitch +
+                   dst.x * surface->format->BytesPerPixel;
+      SDL_ConvertPixels(dstW, dstH, SDL_PIXELFORMAT_RGB888, scaled_.data(), dstW * 4, surface->format->format,
+                        base, surface->pitch);
     }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   }
-  SDL_RenderPresent(renderer_);
+  SDL_UpdateWindowSurface(window_);
 }
 
 void Display::toggleFullscreen() {

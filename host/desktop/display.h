@@ -1,5 +1,5 @@
 // The window: the emulated monitor's picture stretched to 4:3 and scaled crisp ("sharp
-// bilinear", see host/common/scaler.h) on the CPU, then drawn one to one.
+// bilinear", see host/common/scaler.h) straight into the window's own surface.
 #pragma once
 #include <SDL.h>
 
@@ -25,9 +25,6 @@ class Display {
 
  private:
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int textureW_ = 0, textureH_ = 0;
   host::Frame last_;
   host::SharpScaler scaler_;
   std::vector<uint32_t> scaled_;
