@@ -69,3 +69,13 @@ TEST(Sound, NoMusicIsChosenOrTheSongIsMissing) {
     EXPECT_EQ(f.read("s.wav").size(), 44u);
   }
 }
+
+TEST(Sound, ASongChosenInThePickerStartsAndIsKeptAtQuit) {
+  Folder f;
+  writeSong(f);
+  f.write("ZEPHY.CFG", std::string("\x00\x00\x00", 3));
+  auto run = f.headless("Space Space F4 Down Enter wait:70 Down Right Right Right Right Enter", {"--wav", "s.wav"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_GT(f.read("s.wav").size(), 44u + 8008 / 2);
+  EXPECT_EQ(f.read("ZEPHY.CFG"), std::string("\x00\x00\x01", 3));
+}
