@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
 
   int status = 0;
   try {
+    script.advance(frame(), machine.keyboard);  // leading ~ items are typed before anything runs
     programEntry();
   } catch (const pc::ProgramExit& e) {
     status = e.code;
