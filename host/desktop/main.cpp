@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/program.h"
+#include "host/common/png_writer.h"
 #include "host/common/renderer.h"
 #include "host/desktop/audio_output.h"
 #include "host/desktop/display.h"
@@ -23,6 +24,17 @@ namespace {
 // A frame is taken a little after its retrace began, when a program that waited for the
 // retrace has made its changes: that is the picture the monitor then scans out.
 constexpr pc::Nanos SCAN_OUT_DELAY = 2'000'000;
+
+void saveScreenshot(const host::Frame& frame) {
+  for (int n = 1; n < 1000; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "zephy%03d.png", n);
+    std::error_code ec;
+    if (std::filesystem::exists(name, ec)) continue;
+    if (host::writePng(frame, name)) std::cout << "zephy: screenshot " << name << std::endl;
+    return;
+  }
+}
 
 struct ProgramEnd {
   int code = 0;
@@ -126,6 +138,10 @@ int main(int, char**) {
         const SDL_Keysym& key = e.key.keysym;
         if (key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT)) {
           if (!e.key.repeat) display.toggleFullscreen();
+        } else if (key.scancode == SDL_SCANCODE_F5 && (key.mod & KMOD_CTRL)) {
+          // Ctrl+F5, as the DOS emulators have it: the monitor's picture as the PC drew it,
+          // before the window's scaling, into the current folder.
+          if (!e.key.repeat) saveScreenshot(frame);
         } else if (ended) {
           running = false;
         } else if (auto stroke = desktop::keystrokeFor(key)) {

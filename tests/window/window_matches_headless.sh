@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The window and the headless host must show the same frames: the same keys reach the same
+# screens in both, and the window's screenshot (Ctrl+F5, the picture before scaling) must be
+# byte for byte the headless host's --png. Needs Xvfb and xdotool; without them it is skipped.
+# Usage: window_matches_headless.sh BIN_DIR DIST_DIR
+set -euo pipefail
+bin=$1 dist=$2
+for tool in Xvfb xdotool; do command -v $tool >/dev/null || { echo "skipped: no $tool"; exit 77; }; done
+
+work=$(mktemp -d)
+trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+cp "$dist/ZEPHY.EXE" "$work/"
+printf '\x00\x00\x00' > "$work/ZEPHY.CFG"
+cd "$work"
+
+"$bin/zephy-headless" --keys "Space" --png start.png || [[ $? == 100 ]]
+"$bin/zephy-headless" --keys "Space Space F1" --png help.png || [[ $? == 100 ]]
+
+display=:$((300 + RANDOM % 200))
+Xvfb $display -screen 0 1024x768x24 >/dev/null 2>&1 &
+xvfb=$!
+sleep 1
+DISPLAY=$display SDL_AUDIODRIVER=dummy ./ZEPHY.EXE >/dev/null 2>&1 &
+app=$!
+key() { DISPLAY=$display xdotool key "$@"; }
+# The opening fades in for 0.9 s; the start screen needs 0.9 s of fade out and 0.9 s of slide.
+sleep 3; key space
+sleep 4; key ctrl+F5
+sleep 1; key space
+sleep 1; key F1
+sleep 1; key ctrl+F5
+sleep 1
+
+status=0
+for pair in "zephy001.png start.png" "zephy002.png help.png"; do
+  set -- $pair
+  if [[ ! -f $1 ]]; then echo "the window wrote no $1"; status=1
+  elif ! cmp -s "$1" "$2"; then echo "the window's $1 differs from the headless $2"; status=1
+  else echo "same frame: $2"; fi
+done
+exit $status
