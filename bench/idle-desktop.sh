@@ -15,10 +15,12 @@ cp "$dist"/* "$work"/
 # Stored choices: font 0, design 0, song ${SONG:-1}; a missing song just plays nothing.
 printf "\\x00\\x00\\x$(printf %02x "${SONG:-1}")" > "$work/ZEPHY.CFG"
 
-display=:$((90 + RANDOM % 100))
-Xvfb $display -screen 0 1280x1024x24 >/dev/null 2>&1 &
+# Xvfb picks a free display itself and says which.
+exec {fd}>"$work/display"
+Xvfb -displayfd $fd -screen 0 1280x1024x24 >/dev/null 2>&1 &
 xvfb=$!
-sleep 1
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+display=:$(head -n1 "$work/display")
 cd "$work"
 DISPLAY=$display SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} ./ZEPHY.EXE >/dev/null 2>&1 &
 app=$!

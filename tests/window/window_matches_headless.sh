@@ -16,10 +16,12 @@ cd "$work"
 "$bin/zephy-headless" --keys "Space" --png start.png || [[ $? == 100 ]]
 "$bin/zephy-headless" --keys "Space Space F1" --png help.png || [[ $? == 100 ]]
 
-display=:$((300 + RANDOM % 200))
-Xvfb $display -screen 0 1024x768x24 >/dev/null 2>&1 &
+# Xvfb picks a free display itself and says which.
+exec {fd}>"$work/display"
+Xvfb -displayfd $fd -screen 0 1024x768x24 >/dev/null 2>&1 &
 xvfb=$!
-sleep 1
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+display=:$(head -n1 "$work/display")
 DISPLAY=$display SDL_AUDIODRIVER=dummy ./ZEPHY.EXE >/dev/null 2>&1 &
 app=$!
 key() { DISPLAY=$display xdotool key "$@"; }
