@@ -15,7 +15,7 @@ crashes="$build/fuzz-crashes"
 mkdir -p "$corpora" "$crashes"
 
 targets=(index_loader_fuzz listing_fuzz plain_text_fuzz ansi_art_fuzz binary_text_fuzz xbin_fuzz picture_fuzz
-         manifest_fuzz)
+         manifest_fuzz module_player_fuzz)
 
 # Seeds: the sample issue's own sources, and the issue inside the packed sample program.
 seed() {
@@ -28,6 +28,7 @@ seed plain_text_fuzz "$root"/issue/articles/*.txt
 seed ansi_art_fuzz "$root"/issue/art/*.ans
 seed picture_fuzz "$root"/issue/pictures/*.png
 seed manifest_fuzz "$root"/issue/manifest.toml
+seed module_player_fuzz "$build"/dist/*.mod
 mkdir -p "$corpora/index_loader_fuzz" "$corpora/listing_fuzz" "$corpora/binary_text_fuzz" "$corpora/xbin_fuzz"
 packed="$build/dist/ZEPHY.EXE"
 if [[ -f $packed && -x $bin/zephy-pack ]]; then
