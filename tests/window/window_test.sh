@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window and the headless host must show the same frames: the same keys reach the same
 # screens in both, and the window's screenshot (Ctrl+F5, the picture before scaling) must be
-# byte for byte the headless host's --png. Needs Xvfb and xdotool; without them it is skipped.
-# Usage: window_matches_headless.sh BIN_DIR DIST_DIR
+# byte for byte the headless host's --png. Closing the window keeps a changed choice.
+# Needs Xvfb and xdotool; without them it is skipped.
+# Usage: window_test.sh BIN_DIR DIST_DIR
 set -euo pipefail
 bin=$1 dist=$2
 for tool in Xvfb xdotool; do command -v $tool >/dev/null || { echo "skipped: no $tool"; exit 77; }; done
@@ -31,9 +32,21 @@ sleep 4; key ctrl+F5
 sleep 1; key space
 sleep 1; key F1
 sleep 1; key ctrl+F5
-sleep 1
+# Then the next font, and the window is closed (SIGTERM reaches SDL as the close button
+# does): the changed choice must be kept as a quit would keep it.
+sleep 1; key Escape
+sleep 0.5; key F3
+sleep 0.5; key Down
+sleep 1; kill -TERM $app
+for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.05; done
 
 status=0
+if kill -0 $app 2>/dev/null; then echo "the window did not close"; status=1; fi
+if [[ $(od -An -tx1 ZEPHY.CFG | tr -d ' ') != 010000 ]]; then
+  echo "closing the window did not keep the font: ZEPHY.CFG is $(od -An -tx1 ZEPHY.CFG)"; status=1
+else
+  echo "closing the window kept the changed font"
+fi
 for pair in "zephy001.png start.png" "zephy002.png help.png"; do
   set -- $pair
   if [[ ! -f $1 ]]; then echo "the window wrote no $1"; status=1
