@@ -49,7 +49,6 @@ bool AudioOutput::open() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  frames_ = have.samples;
   host::AudioConverterOptions options;
   options.outputRate = static_cast<uint32_t>(have.freq);
   converter_ = std::make_unique<host::AudioConverter>(options, machine_.host().now());
@@ -76,7 +75,6 @@ void AudioOutput::fill(int16_t* out, size_t frames) {
   machine_.runTimerUntil(until, [this](pc::Nanos at) { converter_->hold(at, sent_.load(std::memory_order_relaxed)); });
   clock_.store(until);
   converter_->render(std::span<int16_t>(out, frames));
-  callbacks_.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace desktop

@@ -23,8 +23,6 @@ class AudioOutput {
 
   // The timer's clock: how far the device has asked for sound.
   pc::Nanos clock() const { return clock_.load(); }
-  uint64_t callbacks() const { return callbacks_.load(); }
-  uint32_t bufferFrames() const { return frames_; }
 
  private:
   static void callback(void* self, Uint8* stream, int bytes);
@@ -34,9 +32,7 @@ class AudioOutput {
   SDL_AudioDeviceID device_ = 0;
   std::unique_ptr<host::AudioConverter> converter_;
   std::atomic<pc::Nanos> clock_{0};
-  std::atomic<uint64_t> callbacks_{0};
   std::atomic<uint8_t> sent_{0x80};
-  uint32_t frames_ = 0;
 };
 
 }  // namespace desktop
