@@ -32,10 +32,10 @@ sleep "$seconds"
 end_bytes=$(stat -c %s out.raw); end=$(date +%s.%N)
 t1=$(awk '{print $14 + $15}' /proc/$app/stat)
 peak=$(awk '/VmHWM/{print $2}' /proc/$app/status)
+# The disk driver waits whole milliseconds between buffers, so it asks a little faster than
+# real time; a callback that fell behind would leave fewer samples than time.
 awk -v b=$((end_bytes - start_bytes)) -v s0=$start -v s1=$end -v r=$rate -v t=$((t1 - t0)) -v hz=$(getconf CLK_TCK) -v peak=$peak 'BEGIN {
   elapsed = s1 - s0; produced = b / 2 / r
-  # SDL's disk driver waits whole milliseconds between buffers, so it asks a little faster
-  # than real time; a callback that fell behind would leave fewer samples than time.
   verdict = produced + 0.05 >= elapsed ? "kept up, no underrun" : "FELL BEHIND"
   printf "%.0f s of music: %.3f s of samples written (%s), %.2f%% of one core, peak memory %.1f MB\n",
          elapsed, produced, verdict, 100 * t / hz / elapsed, peak / 1024 }'
