@@ -1,25 +1,23 @@
 #include "app/program.h"
 
-#include "app/effects.h"
-#include "app/settings.h"
-#include "content/article_reader.h"
-#include "content/content_index.h"
+#include "app/shell/effects.h"
+#include "app/shell/music.h"
+#include "app/shell/quit.h"
+#include "app/shell/settings.h"
+#include "assets/fonts/fonts.h"
+#include "content/reader/article_reader.h"
+#include "content/index/content_index.h"
 #include "platform/dos.h"
 #include "platform/pc.h"
 #include "player/player.h"
-#include "ui/article_list.h"
-#include "ui/pickers.h"
-#include "ui/section_menu.h"
+#include "ui/designs/menu_pages.h"
+#include "ui/pickers/pickers.h"
+#include "ui/screens/article_list.h"
+#include "ui/screens/section_menu.h"
 #include "video/text_pages.h"
 #include "video/vga_control.h"
 
 namespace {
-
-// Closing the desktop window ends the run as a quit would, as far as the reader's
-// choices go: what changed is kept.
-void keepChangedSettings() {
-  if (settingsChanged()) saveSettings();
-}
 
 void firstRunFlow() {
   setActivePage(PAGE_FONTS);
@@ -32,22 +30,15 @@ void firstRunFlow() {
 
 }  // namespace
 
-void playSong(const char* fileName) {
-  void* reserve = pc::farAllocate(MODULE_HEAP_RESERVE);
-  playerLoadModule(fileName);
-  if (reserve != nullptr) pc::farRelease(reserve);
-  playerStart();
-}
-
 void programEntry() {
-  dos::setCloseHandler(&keepChangedSettings);
+  keepSettingsAtClose();
   playerInit(AUTO_DEVICE);                // S1
   playerSetRate(OUTPUT_SAMPLE_RATE);      // S2
   loadContentIndex();                     // S3
   bool settingsRead = loadSettings();     // S4
   runIntro();                             // S5
   playerStop();
-  enterTextMode();                        // S6
+  enterTextMode(FONTS[settings.font]);    // S6
   showStartScreen();                      // S7
   selectInterface(settings.interface);    // S8
   waitRetrace();                          // S9
@@ -63,27 +54,4 @@ void programEntry() {
     while (showArticle(runArticleList(currentDesign, section))) {
     }
   }
-}
-
-void quitProgram(int16_t mode) {
-  playerStop();                                     // Q1
-  if (mode == QUIT_FROM_PICTURE) {                  // Q2
-    closingFade();
-  } else {
-    closingSlideDown();
-  }
-  waitRetrace();                                    // Q3
-  setVideoMode(3);
-  setCursorPosition(1, 0, 25);                      // Q4
-  setActivePage(1);
-  waitRetrace();                                    // Q5
-  copyToPage(0, 0, 0, 80, 23, GOODBYE_SCREEN);
-  goodbyeSlideUp();                                 // Q6
-  setCursorPosition(0, 0, 22);                      // Q7
-  setActivePage(0);
-  waitRetrace();
-  setSplitLine(SPLIT_OFF);
-  if (settingsChanged()) saveSettings();            // Q8
-  dos::setCloseHandler(nullptr);
-  dos::terminate(0);                                // Q9
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/bios.h"
+
 #include "platform/machine.h"
 
 #ifdef ZEPHY_HAVE_ROM_FONT
@@ -146,7 +148,9 @@ void setMode(Machine& m, uint8_t request) {
   m.bda.pokew(bda::CHARACTER_HEIGHT, text ? 16 : 8);
 }
 
-void videoService(Machine& m, Regs& r) {
+}  // namespace
+
+void biosVideoService(Machine& m, Regs& r) {
   switch (r.ah()) {
     case 0x00:
       setMode(m, r.al());
@@ -212,7 +216,7 @@ void videoService(Machine& m, Regs& r) {
   }
 }
 
-void keyboardService(Machine& m, Regs& r) {
+void biosKeyboardService(Machine& m, Regs& r) {
   switch (r.ah()) {
     case 0x00:
     case 0x10:
@@ -229,7 +233,11 @@ void keyboardService(Machine& m, Regs& r) {
       r.zeroFlag = !key;
       if (key) r.ax = key->word();
       m.host().keyboardChecked(!key);
-      if (!key) m.noteEmptyKeyboardCheck();
+      if (key) {
+        m.noteKeyFound();
+      } else {
+        m.noteEmptyKeyboardCheck();
+      }
       return;
     }
     case 0x02:
@@ -239,6 +247,8 @@ void keyboardService(Machine& m, Regs& r) {
       return;
   }
 }
+
+namespace {
 
 // INT 8 as the BIOS installs it: count the tick (18.2 a second at the standard rate),
 // roll over at midnight, call the user hook INT 1Ch, acknowledge the interrupt.
@@ -257,14 +267,6 @@ void biosTimerTick() {
 }
 
 }  // namespace
-
-void Machine::int86(uint8_t vector, Regs& regs) {
-  if (vector == 0x10) {
-    videoService(*this, regs);
-  } else if (vector == 0x16) {
-    keyboardService(*this, regs);
-  }
-}
 
 void powerOn(Machine& m) {
   for (int n = 0; n < 4; ++n)

@@ -19,6 +19,9 @@ class HostLink {
   // The magazine reads an empty keyboard and must wait: block until a key may have arrived.
   virtual void waitForKey() = 0;
 
+  // A key went into the keyboard buffer (Machine::pressKey): wake a magazine waiting for one.
+  virtual void keyArrived() {}
+
   // The magazine checked the keyboard without waiting; `empty` tells what it found.
   virtual void keyboardChecked(bool empty) { (void)empty; }
 

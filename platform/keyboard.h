@@ -18,9 +18,6 @@ class Keyboard {
  public:
   explicit Keyboard(BiosDataArea& bda);
 
-  // What the keyboard interrupt does with a key press: false when the buffer is full
-  // (the BIOS beeps and the key is lost).
-  bool press(Keystroke key);
   std::optional<Keystroke> peek() const;
   std::optional<Keystroke> take();
   int pending() const;
@@ -29,6 +26,11 @@ class Keyboard {
   static constexpr int CAPACITY = 15;
 
  private:
+  friend class Machine;
+  // What the keyboard interrupt does with a key press: false when the buffer is full
+  // (the BIOS beeps and the key is lost). Hosts press keys through Machine::pressKey.
+  bool press(Keystroke key);
+
   BiosDataArea& bda_;
 };
 

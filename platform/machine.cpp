@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/bios.h"
+
 namespace pc {
 
 namespace {
@@ -27,7 +29,10 @@ uint8_t Machine::inp(uint16_t port) {
   if (port == 0x20) return interrupts.inService();
   if (port == 0x21) return interrupts.readMask();
   if ((port >= 0x40 && port <= 0x43) || port == 0x61) return timer.read(port);
-  if (port >= 0x3C0 && port <= 0x3DF) return vga.read(port);
+  if (port >= 0x3C0 && port <= 0x3DF) {
+    worked();
+    return vga.read(port);
+  }
   if (soundBlaster.claims(port)) return soundBlaster.read(port);
   if (printers.claims(port)) return printers.read(port);
   return 0xFF;  // nothing answers: the bus floats high
@@ -41,6 +46,7 @@ void Machine::outp(uint16_t port, uint8_t value) {
   } else if ((port >= 0x40 && port <= 0x43) || port == 0x61) {
     timer.write(port, value, timerClock());
   } else if (port >= 0x3C0 && port <= 0x3DF) {
+    worked();
     vga.write(port, value);
   } else if (soundBlaster.claims(port)) {
     soundBlaster.write(port, value, sampleSink_);
@@ -49,7 +55,19 @@ void Machine::outp(uint16_t port, uint8_t value) {
   }
 }
 
+void Machine::int86(uint8_t vector, Regs& regs) {
+  if (vector == 0x10) {
+    worked();
+    biosVideoService(*this, regs);
+  } else if (vector == 0x16) {
+    // A keyboard check counts for itself (noteEmptyKeyboardCheck); a read is work.
+    if (regs.ah() != 0x01 && regs.ah() != 0x11) worked();
+    biosKeyboardService(*this, regs);
+  }
+}
+
 uint8_t Machine::peekb(uint32_t linear) {
+  worked();
   linear &= 0xFFFFF;
   if (isBda(linear)) return bda.peekb(static_cast<uint16_t>(linear - 0x400));
   if (isVga(linear)) return vga.readMemory(linear);
@@ -58,6 +76,7 @@ uint8_t Machine::peekb(uint32_t linear) {
 }
 
 void Machine::pokeb(uint32_t linear, uint8_t value) {
+  worked();
   linear &= 0xFFFFF;
   if (isBda(linear)) {
     bda.pokeb(static_cast<uint16_t>(linear - 0x400), value);
@@ -69,6 +88,7 @@ void Machine::pokeb(uint32_t linear, uint8_t value) {
 }
 
 void Machine::copyTo(uint32_t linear, const uint8_t* source, size_t bytes) {
+  worked();
   if (bytes == 0) return;
   if (isVga(linear) && isVga(linear + bytes - 1)) {
     vga.writeBlock(linear, source, bytes);
@@ -78,6 +98,7 @@ void Machine::copyTo(uint32_t linear, const uint8_t* source, size_t bytes) {
 }
 
 void Machine::copyFrom(uint8_t* destination, uint32_t linear, size_t bytes) {
+  worked();
   if (bytes == 0) return;
   if (isVga(linear) && isVga(linear + bytes - 1)) {
     vga.readBlock(linear, destination, bytes);
@@ -114,13 +135,19 @@ void Machine::runCloseHandler() {
   }
 }
 
+bool Machine::pressKey(Keystroke key) {
+  bool stored = keyboard.press(key);
+  host_.keyArrived();
+  return stored;
+}
+
 void Machine::noteEmptyKeyboardCheck() {
-  int64_t frame = frameAt(host_.now());
-  if (frame == lastEmptyCheckFrame_) {
-    host_.waitUntil(frameStart(frame + 1));
-    frame = frameAt(host_.now());
-  }
-  lastEmptyCheckFrame_ = frame;
+  pollStreak_ = activity_ == activityAtLastCheck_ ? pollStreak_ + 1 : 0;
+  activityAtLastCheck_ = activity_;
+  if (pollStreak_ < BUSY_POLL_LIMIT) return;
+  host_.waitUntil(frameStart(frameAt(host_.now()) + 1));
+  // Whatever the host ran meanwhile is not the program's work.
+  activityAtLastCheck_ = activity_;
 }
 
 }  // namespace pc

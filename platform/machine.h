@@ -38,7 +38,7 @@ class Machine {
   Interrupts interrupts;
   Timer timer;
   Vga vga;
-  Keyboard keyboard{bda};
+  Keyboard keyboard{bda};  // keys arrive through pressKey
   SoundBlaster soundBlaster;
   ParallelPorts printers;
   DosFiles files;
@@ -68,18 +68,33 @@ class Machine {
   void setCloseHandler(void (*handler)()) { closeHandler_ = handler; }
   void runCloseHandler();
 
-  // int 16h function 1 found no key: a program that does only this, frame after frame,
-  // is made to wait for the next frame.
+  // The keyboard interrupt: a key pressed on the host's keyboard goes into the BIOS's
+  // buffer, and a magazine waiting for one is woken. The one way a host types a key.
+  bool pressKey(Keystroke key);
+
+  // int 16h function 1 found no key. Checks that follow each other with nothing else done
+  // between them are a busy loop: after BUSY_POLL_LIMIT of them the machine sleeps to the
+  // next frame at each further check, so an idle loop costs the host nothing. Code that
+  // checks the keyboard a few times a frame between other work runs as on the PC.
   void noteEmptyKeyboardCheck();
+  void noteKeyFound() { pollStreak_ = 0; }
+  static constexpr int BUSY_POLL_LIMIT = 16;
 
  private:
+  // Counts what the main program does besides checking the keyboard (BIOS calls, memory,
+  // the VGA's ports), so that a busy loop can be told from checks between other work.
+  // Only the main program's paths count: the timer interrupt uses none of them.
+  void worked() { ++activity_; }
+
   HostLink& host_;
   SampleSink sampleSink_;
   void (*closeHandler_)() = nullptr;
   Nanos lastTimerInterrupt_ = 0;
   std::atomic<Nanos> inInterruptAt_{-1};
   uint64_t timerInterrupts_ = 0;
-  int64_t lastEmptyCheckFrame_ = -1;
+  uint64_t activity_ = 0;
+  uint64_t activityAtLastCheck_ = ~uint64_t{0};
+  int pollStreak_ = 0;
 };
 
 // The machine the magazine runs on.

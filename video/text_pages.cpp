@@ -93,17 +93,3 @@ void copyPage(int16_t sourcePage, int16_t destinationPage) {
     copyToPage(destinationPage, 0, y, PAGE_COLUMNS, 1, row);
   }
 }
-
-int16_t readKey() {
-  pc::Regs r;
-  r.ax = 0x0000;
-  pc::int86(0x16, r);
-  return r.ah();
-}
-
-int16_t keyPending() {
-  pc::Regs r;
-  r.ax = 0x0100;
-  pc::int86(0x16, r);
-  return r.zeroFlag ? 0 : 1;
-}

@@ -1,5 +1,4 @@
-// The seven colour text pages in video memory at B800, the block operations on them, and
-// keyboard input by scan code.
+// The seven colour text pages in video memory at B800 and the block operations on them.
 #pragma once
 #include <cstdint>
 
@@ -37,6 +36,3 @@ void writeFieldToBuffer(void* buffer, int16_t bufferWidth, int16_t x, int16_t y,
 void copyCells(int16_t page, int16_t x, int16_t y, int16_t count, const void* source);
 void setCellAttributes(int16_t page, int16_t x, int16_t y, int16_t attribute, int16_t count);
 void copyPage(int16_t sourcePage, int16_t destinationPage);
-
-int16_t readKey();
-int16_t keyPending();

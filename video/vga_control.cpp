@@ -2,9 +2,8 @@
 
 #include <cstring>
 
-#include "app/settings.h"
-#include "assets/fonts/fonts.h"
 #include "platform/pc.h"
+#include "video/keyboard.h"
 #include "video/text_pages.h"
 
 uint8_t dacBuffer[768];
@@ -21,14 +20,6 @@ const uint16_t SPLIT_SLIDE[SPLIT_STEPS] = {
     200, 191, 182, 173, 165, 156, 148, 140, 132, 125, 117, 110, 103, 96,  89,  83,  76,  70,  65,  59,
     54,  48,  44,  39,  35,  30,  27,  23,  20,  16,  14,  11,  9,   7,   5,   3,   2,   1,   1,   0,
 };
-
-const uint8_t* const FONTS[FONT_COUNT] = {
-    assets::FONT_SANS_SERIF, assets::FONT_ANTIQUE, assets::FONT_FRESNO, assets::FONT_FUTURE,
-    assets::FONT_ROMAN,      assets::FONT_LARGE,   assets::FONT_SCRIPT,
-};
-
-const char* const FONT_NAMES[FONT_COUNT] = {"Sans Serif", "Antique", "Fresno", "Future",
-                                            "Roman",      "Large",   "Script"};
 
 namespace {
 
@@ -138,12 +129,11 @@ void loadFont(const uint8_t* font) {
   graphics(6, 0x0E);
 }
 
-void enterTextMode() {
+void enterTextMode(const uint8_t* font) {
   waitRetrace();
   setVideoMode(3);
   setCursorShape(32, 0);
-  int16_t font = settings.font >= 0 && settings.font < FONT_COUNT ? settings.font : 0;
-  loadFont(FONTS[font]);
+  loadFont(font);
   setPaletteRegisters(PALETTE_REGISTERS);
   writeDac(TEXT_PALETTE, 16);
 }

@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 
-constexpr int16_t FONT_COUNT = 7;
 constexpr uint16_t FONT_BYTES = 4096;
 constexpr uint16_t SPLIT_OFF = 400;
 constexpr int16_t SPLIT_STEPS = 60;
@@ -14,8 +13,6 @@ extern uint8_t dacBuffer[768];
 extern const uint8_t TEXT_PALETTE[48];
 extern const uint8_t PALETTE_REGISTERS[17];
 extern const uint16_t SPLIT_SLIDE[SPLIT_STEPS];
-extern const uint8_t* const FONTS[FONT_COUNT];
-extern const char* const FONT_NAMES[FONT_COUNT];
 
 void waitRetrace();
 void setVideoMode(int16_t mode);
@@ -27,7 +24,8 @@ void setPaletteRegisters(const uint8_t* table);
 void writeDac(const uint8_t* palette, int16_t count);
 void setSplitLine(uint16_t line);
 void loadFont(const uint8_t* font);
-void enterTextMode();
+// Text mode 3 as the magazine uses it: cursor hidden, `font` (4096 bytes), the text palette.
+void enterTextMode(const uint8_t* font);
 void fadeIn(const uint8_t* target);
 void fadeOut();
 void blitPicture(const uint8_t* pixels);

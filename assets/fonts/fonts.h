@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 // The magazine's seven screen fonts, in the order of their file numbers.
 // Each is 256 glyphs x 16 scan lines in CP437 order, one byte per scan line
@@ -16,3 +17,8 @@ extern const unsigned char FONT_LARGE[4096];       // 5-large.txt
 extern const unsigned char FONT_SCRIPT[4096];      // 6-script.txt
 
 } // namespace assets
+
+// The font setting's choices, in picker order.
+constexpr int16_t FONT_COUNT = 7;
+extern const uint8_t* const FONTS[FONT_COUNT];
+extern const char* const FONT_NAMES[FONT_COUNT];

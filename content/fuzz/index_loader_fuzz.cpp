@@ -10,8 +10,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "content/content_index.h"
-#include "content/issue_offset.h"
+#include "content/index/content_index.h"
+#include "content/index/issue_offset.h"
 #include "platform/dos.h"
 #include "platform/tests/test_host.h"
 
@@ -63,7 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const SectionTable& s : contentIndex.sections) {
       check(s.count >= 0 && s.count <= MAX_SECTION_ARTICLES);
       check((s.entries == nullptr) == (s.count == 0));
-      check(s.selected == 0 && s.top == 0);
       articles += static_cast<uint32_t>(s.count);
     }
     check(contentIndex.dataBase == 18 + ARTICLE_ENTRY_SIZE * articles);

@@ -1,4 +1,4 @@
-#include "content/content_index.h"
+#include "content/index/content_index.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/fatal_error.h"
-#include "content/issue_offset.h"
+#include "app/shell/fatal_error.h"
+#include "content/index/issue_offset.h"
 #include "platform/dos.h"
 #include "platform/tests/dos_folder.h"
 
@@ -98,8 +98,6 @@ TEST_F(ContentIndexTest, LoadsNineSectionsAndFindsTheDataBehindThem) {
   for (int k = 0; k < SECTION_COUNT; ++k) {
     const SectionTable& s = contentIndex.sections[k];
     ASSERT_EQ(s.count, counts[k]);
-    EXPECT_EQ(s.selected, 0);
-    EXPECT_EQ(s.top, 0);
     ASSERT_NE(s.entries, nullptr);
     Bytes expected = entriesOf(k, counts[k]);
     EXPECT_EQ(std::memcmp(s.entries, expected.data(), expected.size()), 0) << "section " << k;

@@ -146,8 +146,7 @@ int main(int, char**) {
           running = false;
         } else if (auto stroke = desktop::keystrokeFor(key)) {
           // Auto-repeat arrives as further presses, as the keyboard's typematic sends them.
-          machine.keyboard.press(*stroke);
-          host.keyArrived();
+          machine.pressKey(*stroke);
         }
       }
     } while (running && SDL_PollEvent(&e));

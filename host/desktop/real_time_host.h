@@ -24,8 +24,8 @@ class RealTimeHost : public pc::HostLink {
   // Where the timer's clock comes from when it is not the steady clock (the audio device).
   void setTimerClock(std::function<pc::Nanos()> clock) { timerClock_ = std::move(clock); }
 
-  // From the window's thread.
-  void keyArrived();
+  // From the window's thread (keyArrived through Machine::pressKey).
+  void keyArrived() override;
   void requestHalt(bool runCloseHandler);
   bool halted() const { return halt_.load(); }
 

@@ -34,7 +34,7 @@ std::optional<std::vector<KeyItem>> parseKeyScript(const std::string& text, std:
   return items;
 }
 
-void KeyScript::advance(int64_t frame, pc::Keyboard& keyboard) {
+void KeyScript::advance(int64_t frame, pc::Machine& machine) {
   while (next_ < items_.size()) {
     const KeyItem& item = items_[next_];
     if (item.kind == KeyItem::WAIT_FRAMES) {
@@ -43,7 +43,7 @@ void KeyScript::advance(int64_t frame, pc::Keyboard& keyboard) {
       waitEnds_ = -1;
       ++next_;
     } else if (item.kind == KeyItem::TYPE_AT_ONCE) {
-      keyboard.press(item.key);
+      machine.pressKey(item.key);
       ++next_;
     } else {
       return;
@@ -51,19 +51,19 @@ void KeyScript::advance(int64_t frame, pc::Keyboard& keyboard) {
   }
 }
 
-KeyScript::Wait KeyScript::keyWait(int64_t frame, pc::Keyboard& keyboard) {
-  advance(frame, keyboard);
+KeyScript::Wait KeyScript::keyWait(int64_t frame, pc::Machine& machine) {
+  advance(frame, machine);
   emptyFrames_ = 0;
-  if (next_ >= items_.size()) return keyboard.pending() ? Wait::TYPED : Wait::USED_UP;
-  if (keyboard.pending()) return Wait::TYPED;  // a ~ item just arrived
+  if (next_ >= items_.size()) return machine.keyboard.pending() ? Wait::TYPED : Wait::USED_UP;
+  if (machine.keyboard.pending()) return Wait::TYPED;  // a ~ item just arrived
   if (items_[next_].kind == KeyItem::WAIT_FRAMES) return Wait::LET_TIME_PASS;
-  keyboard.press(items_[next_].key);
+  machine.pressKey(items_[next_].key);
   ++next_;
-  advance(frame, keyboard);
+  advance(frame, machine);
   return Wait::TYPED;
 }
 
-KeyScript::Wait KeyScript::keyboardChecked(int64_t frame, bool empty, pc::Keyboard& keyboard) {
+KeyScript::Wait KeyScript::keyboardChecked(int64_t frame, bool empty, pc::Machine& machine) {
   if (!empty) {
     emptyFrames_ = 0;
     lastEmptyFrame_ = -2;
@@ -74,7 +74,7 @@ KeyScript::Wait KeyScript::keyboardChecked(int64_t frame, bool empty, pc::Keyboa
     lastEmptyFrame_ = frame;
   }
   if (emptyFrames_ < 64) return Wait::NOTHING;
-  return keyWait(frame, keyboard);
+  return keyWait(frame, machine);
 }
 
 }  // namespace host

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/machine.h"
 
 namespace host {
 
@@ -25,14 +25,14 @@ class KeyScript {
   explicit KeyScript(std::vector<KeyItem> items) : items_(std::move(items)) {}
 
   // Types what is due at `frame`: passed waits and the ~ items behind them.
-  void advance(int64_t frame, pc::Keyboard& keyboard);
+  void advance(int64_t frame, pc::Machine& machine);
   // The magazine blocks on an empty keyboard at `frame`. Returns false when the script
   // is used up (the run stops there); otherwise a key was typed or time must pass.
   enum class Wait { NOTHING, TYPED, LET_TIME_PASS, USED_UP };
-  Wait keyWait(int64_t frame, pc::Keyboard& keyboard);
+  Wait keyWait(int64_t frame, pc::Machine& machine);
   // A keyboard check at `frame` that found the buffer `empty`: after 64 frames of empty
   // checks the magazine counts as waiting for a key.
-  Wait keyboardChecked(int64_t frame, bool empty, pc::Keyboard& keyboard);
+  Wait keyboardChecked(int64_t frame, bool empty, pc::Machine& machine);
 
   bool usedUp() const { return next_ >= items_.size(); }
 

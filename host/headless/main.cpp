@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/program.h"
-#include "content/issue_offset.h"
+#include "host/common/issue_stamp_reader.h"
 #include "host/common/png_writer.h"
 #include "host/common/renderer.h"
 #include "host/common/virtual_host.h"
@@ -119,20 +119,20 @@ int main(int argc, char** argv) {
     if (w == host::KeyScript::Wait::USED_UP) throw Stop{EXIT_STOPPED_WAITING};
     if (w == host::KeyScript::Wait::LET_TIME_PASS) virtualHost.waitUntil(pc::frameStart(frame() + 1));
   };
-  virtualHost.onKeyWait = [&] { act(script.keyWait(frame(), machine.keyboard)); };
-  virtualHost.onKeyboardCheck = [&](bool empty) { act(script.keyboardChecked(frame(), empty, machine.keyboard)); };
+  virtualHost.onKeyWait = [&] { act(script.keyWait(frame(), machine)); };
+  virtualHost.onKeyboardCheck = [&](bool empty) { act(script.keyboardChecked(frame(), empty, machine)); };
   virtualHost.onFrame = [&](int64_t f) {
     if (f >= maxFrames) throw Stop{EXIT_MAX_FRAMES};
-    script.advance(f, machine.keyboard);
+    script.advance(f, machine);
   };
 
   // The magazine here is not the packed program itself: take the issue's place from the
   // ZEPHY.EXE it will read, as loading that program would have.
-  adoptIssueOffsetOf(machine.files.resolve("ZEPHY.EXE"));
+  host::adoptIssueOffsetOf(machine.files.resolve("ZEPHY.EXE"));
 
   int status = 0;
   try {
-    script.advance(frame(), machine.keyboard);  // leading ~ items are typed before anything runs
+    script.advance(frame(), machine);  // leading ~ items are typed before anything runs
     programEntry();
   } catch (const pc::ProgramExit& e) {
     status = e.code;

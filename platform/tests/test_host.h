@@ -20,7 +20,7 @@ class TestHost : public HostLink {
   void waitForKey() override {
     ++keyWaits;
     if (typed.empty() || !machine) throw MachineHalt{};
-    machine->keyboard.press(typed.front());
+    machine->pressKey(typed.front());
     typed.pop_front();
   }
   TimeOfDay timeOfDay() override { return {12, 0, 0, 0}; }

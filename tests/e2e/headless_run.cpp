@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "content/issue_offset.h"
+#include "content/index/issue_stamp.h"
 
 namespace e2e {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "content/content_index.h"
+#include "content/index/content_index.h"
 
 namespace pack {
 

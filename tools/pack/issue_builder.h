@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/content_index.h"
+#include "content/index/content_index.h"
 #include "tools/pack/article.h"
 #include "tools/pack/diagnostics.h"
 #include "tools/pack/manifest.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <iomanip>
 
-#include "app/fatal_error.h"
-#include "content/issue_offset.h"
+#include "app/shell/fatal_error.h"
+#include "content/index/issue_stamp.h"
 #include "tools/pack/article.h"
 #include "tools/pack/cp437.h"
 

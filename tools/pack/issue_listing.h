@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "content/content_index.h"
+#include "content/index/content_index.h"
 
 namespace pack {
 

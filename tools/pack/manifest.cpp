@@ -7,7 +7,7 @@
 #include <set>
 #include <toml++/toml.h>
 
-#include "content/content_index.h"
+#include "content/index/content_index.h"
 #include "tools/pack/article.h"
 #include "tools/pack/cp437.h"
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "content/issue_offset.h"
+#include "content/index/issue_stamp.h"
 #include "tools/pack/diagnostics.h"
 
 namespace pack {

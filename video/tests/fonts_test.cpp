@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/rom/adapter_font.h"
+#include "assets/fonts/fonts.h"
 #include "video/vga_control.h"
 
 namespace {

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "../../platform/tests/test_host.h"
+#include "platform/tests/test_host.h"
+#include "video/keyboard.h"
 #include "video/text_pages.h"
 
 using pc::testing::TestPc;
@@ -103,11 +104,11 @@ TEST(TextPages, CopyPageWorksEvenWithoutFarMemory) {
 TEST(Keyboard, KeyPendingNeverConsumesAndReadKeyGivesTheScanCode) {
   TestPc pcm;
   EXPECT_EQ(keyPending(), 0);
-  pcm.m->keyboard.press({0x44, 0x00});  // F10
+  pcm.m->pressKey({0x44, 0x00});  // F10
   EXPECT_EQ(keyPending(), 1);
   EXPECT_EQ(keyPending(), 1);
   EXPECT_EQ(readKey(), 68);
   EXPECT_EQ(keyPending(), 0);
-  pcm.m->keyboard.press({0x48, '8'});  // keypad 8 with NumLock: still Up
+  pcm.m->pressKey({0x48, '8'});  // keypad 8 with NumLock: still Up
   EXPECT_EQ(readKey(), 72);
 }

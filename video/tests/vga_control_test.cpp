@@ -3,9 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "../../platform/tests/test_host.h"
-#include "app/settings.h"
+#include "platform/tests/test_host.h"
+#include "assets/fonts/fonts.h"
 #include "platform/rom/adapter_font.h"
+#include "video/keyboard.h"
 #include "video/text_pages.h"
 #include "video/vga_control.h"
 
@@ -52,7 +53,7 @@ TEST(VgaControl, WaitRetraceReturnsAtTheStartOfTheNextRetrace) {
 TEST(VgaControl, FadesTakeSixtyThreeFramesAndDropOneKeyPerStep) {
   TestPc p;
   std::vector<uint8_t> white(768, 63);
-  for (int i = 0; i < 10; ++i) p.m->keyboard.press({0x39, ' '});
+  for (int i = 0; i < 10; ++i) p.m->pressKey({0x39, ' '});
   waitRetrace();
   int64_t start = frame(p);
   fadeIn(white.data());
@@ -62,7 +63,7 @@ TEST(VgaControl, FadesTakeSixtyThreeFramesAndDropOneKeyPerStep) {
   for (int i = 0; i < 768; ++i) ASSERT_EQ(s.dac[i], 63);
   EXPECT_EQ(std::memcmp(dacBuffer, white.data(), 768), 0);
 
-  for (int i = 0; i < 15; ++i) p.m->keyboard.press({0x39, ' '});
+  for (int i = 0; i < 15; ++i) p.m->pressKey({0x39, ' '});
   start = frame(p);
   fadeOut();
   EXPECT_EQ(frame(p) - start, 63);
@@ -85,9 +86,8 @@ TEST(VgaControl, AFadeToBlackChangesNothingVisible) {
 
 TEST(VgaControl, EnterTextModeGivesTheChosenFontAndTextPalette) {
   TestPc p;
-  settings.font = 3;
   setVideoMode(0x13);
-  enterTextMode();
+  enterTextMode(FONTS[3]);
   auto s = state(p);
   for (int g = 0; g < 256; ++g) {
     ASSERT_EQ(std::memcmp(&s.planes[2][g * 32], &FONTS[3][g * 16], 16), 0) << g;
@@ -104,7 +104,6 @@ TEST(VgaControl, EnterTextModeGivesTheChosenFontAndTextPalette) {
   s = state(p);
   EXPECT_EQ(std::memcmp(&s.planes[2]['A' * 32], &pc::rom::ADAPTER_FONT_8X16['A' * 16], 16), 0);
   EXPECT_EQ(s.dac[7 * 3], 42);
-  settings = Settings{};
 }
 
 TEST(VgaControl, WriteDacOfSixteenChangesOnlyThoseColours) {

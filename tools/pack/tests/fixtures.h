@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "content/issue_offset.h"
+#include "content/index/issue_offset.h"
 
 namespace pack::testing {
 

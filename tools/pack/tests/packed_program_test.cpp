@@ -4,8 +4,9 @@
 #include <functional>
 #include <sstream>
 
-#include "content/content_index.h"
-#include "content/issue_offset.h"
+#include "content/index/content_index.h"
+#include "content/index/issue_offset.h"
+#include "host/common/issue_stamp_reader.h"
 #include "platform/dos.h"
 #include "platform/tests/test_host.h"
 #include "tools/pack/issue_builder.h"
@@ -67,7 +68,7 @@ class PackedMagazineTest : public ::testing::Test {
     config.directory = folder.path();
     pcm = std::make_unique<pc::testing::TestPc>(config);
     pcm->m->files.setStandardStreams(nullptr, &err);
-    ASSERT_TRUE(adoptIssueOffsetOf(folder / "ZEPHY.EXE"));
+    ASSERT_TRUE(host::adoptIssueOffsetOf(folder / "ZEPHY.EXE"));
     contentIndex = ContentIndex{};
   }
   int load() {
