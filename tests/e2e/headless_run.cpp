@@ -97,4 +97,31 @@ std::vector<std::string> rows(const std::string& screen) {
 
 bool shows(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
+std::string textAt(const std::string& screen, int row, int column, int length) {
+  auto lines = rows(screen);
+  if (row < 0 || row >= static_cast<int>(lines.size())) return {};
+  // One cell is one UTF-8 character: step over continuation bytes.
+  const std::string& line = lines[row];
+  std::string out;
+  int cell = -1;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++cell;
+    if (cell >= column + length) break;
+    if (cell >= column) out += line[i];
+  }
+  return out;
+}
+
+int designShown(const std::string& screen) {
+  // Where each design puts its first menu label.
+  struct Place { int row, column; const char* label; };
+  static const Place FIRST_LABEL[5] = {
+      {1, 3, "Introduction"}, {1, 5, "Introduction"}, {2, 8, "Zephyrine"}, {13, 7, "Zephyrine"}, {2, 5, "Introduction"}};
+  for (int d = 0; d < 5; ++d) {
+    const Place& p = FIRST_LABEL[d];
+    if (textAt(screen, p.row, p.column, static_cast<int>(std::string(p.label).size())) == p.label) return d;
+  }
+  return -1;
+}
+
 }  // namespace e2e

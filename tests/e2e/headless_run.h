@@ -36,5 +36,10 @@ class Folder {
 // The rows of a --screen dump, so tests can look for text on a given row.
 std::vector<std::string> rows(const std::string& screen);
 bool shows(const std::string& screen, const std::string& text);
+// The `length` cells of a row from `column` on (plain ASCII cells compare as text).
+std::string textAt(const std::string& screen, int row, int column, int length);
+// Which design's section menu the screen shows (0..4), by where its first label stands; -1
+// when none.
+int designShown(const std::string& screen);
 
 }  // namespace e2e

@@ -37,7 +37,7 @@ TEST(SettingsFlow, StoredChoicesSkipThePickersAndAnUnchangedRunLeavesTheFileAlon
   Folder f;
   f.write("ZEPHY.CFG", bytes({3, 2, 4}));
   auto before = std::filesystem::last_write_time(f.path() / "ZEPHY.CFG");
-  EXPECT_TRUE(shows(f.headless(OPENING).screen, "interface 3"));
+  EXPECT_EQ(e2e::designShown(f.headless(OPENING).screen), 2);
   auto run = f.headless(OPENING + " " + QUIT);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(f.read("ZEPHY.CFG"), bytes({3, 2, 4}));
@@ -47,7 +47,7 @@ TEST(SettingsFlow, StoredChoicesSkipThePickersAndAnUnchangedRunLeavesTheFileAlon
 TEST(SettingsFlow, OutOfRangeBytesStartAtZeroAndAreRewrittenAtQuit) {
   Folder f;
   f.write("ZEPHY.CFG", bytes({9, 9, 9}));
-  EXPECT_TRUE(shows(f.headless(OPENING).screen, "interface 1"));
+  EXPECT_EQ(e2e::designShown(f.headless(OPENING).screen), 0);
   EXPECT_EQ(f.headless(OPENING + " " + QUIT).status, 0);
   EXPECT_EQ(f.read("ZEPHY.CFG"), bytes({0, 0, 0}));
 }

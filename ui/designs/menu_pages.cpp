@@ -1,28 +1,52 @@
-// Stand-in menu pages until the designs are drawn: a title and the labels.
 #include "ui/designs/menu_pages.h"
 
-#include <cstdio>
 #include <cstring>
 
+#include "platform/dos.h"
+#include "ui/designs/design_art.h"
+#include "ui/designs/design_state.h"
 #include "ui/designs/picker_rows.h"
 #include "video/keys.h"
 #include "video/text_pages.h"
+#include "video/vga_control.h"
 
 namespace {
 
 int16_t selection = 0;
 uint32_t madeCurrent = 0;
 
-void writeText(int16_t page, int16_t x, int16_t y, int16_t attribute, const char* text) {
-  writeField(page, x, y, attribute, static_cast<int16_t>(std::strlen(text)), text);
+// The menu's two buffers for the current design, from the far heap. A design change gives
+// back the pair of the one before. Either may be missing when the heap had no room: the
+// menu then rebuilds what it would have held, so nothing is lost but the copy.
+uint8_t* windowBackground = nullptr;
+uint8_t* templateCopy = nullptr;
+
+void releaseBuffers() {
+  if (windowBackground != nullptr) pc::farRelease(windowBackground);
+  if (templateCopy != nullptr) pc::farRelease(templateCopy);
+  windowBackground = templateCopy = nullptr;
 }
 
-void buildMenuPage(int16_t index) {
-  clearPage(PAGE_MENU);
-  char title[40];
-  std::snprintf(title, sizeof title, "Zephyrine - interface %d", index + 1);
-  writeText(PAGE_MENU, 28, 12, 0x0F, title);
-  drawMenuLabels(currentDesign, selection, PAGE_MENU);
+int16_t indexOf(const InterfaceDesign* design) { return static_cast<int16_t>(design - designs); }
+
+// PAGE_MENU onto PAGE_WORK, which may be shown: read it all, then write it right after a
+// retrace begins, so the new screen shows without a tear.
+void copyMenuToWork() {
+  void* cells = pc::farAllocate(SCREEN_BYTES);
+  if (cells == nullptr) {
+    waitRetrace();
+    copyPage(PAGE_MENU, PAGE_WORK);
+    return;
+  }
+  copyFromPage(PAGE_MENU, 0, 0, PAGE_COLUMNS, PAGE_ROWS, cells);
+  waitRetrace();
+  copyToPage(PAGE_WORK, 0, 0, PAGE_COLUMNS, PAGE_ROWS, cells);
+  pc::farRelease(cells);
+}
+
+void buildMenuPage(const InterfaceDesign* design) {
+  copyToPage(PAGE_MENU, 0, 0, PAGE_COLUMNS, PAGE_ROWS, design->menuScreen);
+  drawMenuLabels(design, selection, PAGE_MENU);
 }
 
 }  // namespace
@@ -47,28 +71,60 @@ void drawMenuLabels(const InterfaceDesign* design, int16_t highlighted, int16_t 
   for (int16_t i = 0; i < MENU_ENTRIES; ++i) {
     const MenuItem& item = design->menuItems[i];
     if (item.label == nullptr) return;
-    writeText(page, item.x, item.y, i == highlighted ? 0x70 : 0x07, item.label);
+    int16_t length = static_cast<int16_t>(std::strlen(item.label));
+    writeField(page, item.x, item.y, i == highlighted ? design->menuSelectedAttr : design->menuAttr, length,
+               item.label);
   }
 }
 
 void selectInterface(int16_t index) {
   if (index < 0 || index >= INTERFACE_COUNT || currentDesign == &designs[index]) return;
-  currentDesign = &designs[index];
-  buildMenuPage(index);
-  copyPage(PAGE_MENU, PAGE_WORK);
-  ++madeCurrent;
+  activeDesign = &designs[index];
+  const InterfaceDesign& d = designs[index];
+  buildMenuPage(&d);
+  copyMenuToWork();
+  ++madeCurrent;  // every section's list starts again at its first article
+  releaseBuffers();
+  windowBackground = static_cast<uint8_t*>(pc::farAllocate(static_cast<uint16_t>(d.windowBytes)));
+  templateCopy = static_cast<uint8_t*>(pc::farAllocate(static_cast<uint16_t>(d.windowBytes)));
+  if (windowBackground != nullptr)
+    copyFromPage(PAGE_WORK, d.windowX, d.windowY, d.windowWidth, d.windowHeight, windowBackground);
+  if (templateCopy != nullptr) std::memcpy(templateCopy, d.windowTemplate, static_cast<size_t>(d.windowBytes));
+}
+
+void rebuildInterface(int16_t index) {
+  activeDesign = nullptr;
+  selectInterface(index);
 }
 
 void previewInterface(int16_t index) {
   if (index < 0 || index >= INTERFACE_COUNT) return;
-  currentDesign = &designs[index];
-  buildMenuPage(index);
-  writeText(PAGE_MENU, 30, 9, 0x0F, "Interface Selection");
-  for (int16_t i = 0; i < INTERFACE_COUNT; ++i) {
-    char row[22];
-    std::snprintf(row, sizeof row, "  %d. Interface %d   ", i + 1, i + 1);
-    writeField(PAGE_MENU, 30, static_cast<int16_t>(11 + i), PICK_NORMAL_ATTR, 21, row);
-  }
+  activeDesign = &designs[index];
+  buildMenuPage(&designs[index]);
+  copyToPage(PAGE_MENU, PICKER_BOX_X, PICKER_BOX_Y, PICKER_BOX_WIDTH, PICKER_BOX_HEIGHT, art::INTERFACE_PICKER_BOX);
   markPickerRows(PAGE_MENU, 30, 11, 21, INTERFACE_COUNT, index);
-  copyPage(PAGE_MENU, PAGE_WORK);
+  copyMenuToWork();
+}
+
+void restoreWindowBackground() {
+  const InterfaceDesign* d = currentDesign;
+  if (d == nullptr) return;
+  if (windowBackground != nullptr) {
+    copyToPage(PAGE_WORK, d->windowX, d->windowY, d->windowWidth, d->windowHeight, windowBackground);
+    return;
+  }
+  // No copy was had: the menu page under the window is the same menu, and the menu draws
+  // its labels again before it reads a key.
+  for (int16_t row = 0; row < d->windowHeight; ++row) {
+    Cell cells[PAGE_COLUMNS];
+    copyFromPage(PAGE_MENU, d->windowX, static_cast<int16_t>(d->windowY + row), d->windowWidth, 1, cells);
+    copyToPage(PAGE_WORK, d->windowX, static_cast<int16_t>(d->windowY + row), d->windowWidth, 1, cells);
+  }
+}
+
+void restoreWindowTemplate() {
+  const InterfaceDesign* d = currentDesign;
+  if (d == nullptr) return;
+  const uint8_t* clean = templateCopy != nullptr ? templateCopy : cleanWindowTemplate(indexOf(d));
+  std::memcpy(d->windowTemplate, clean, static_cast<size_t>(d->windowBytes));
 }

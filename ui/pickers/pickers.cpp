@@ -75,6 +75,8 @@ void chooseSong() {
 void chooseInterface() {
   previewInterface(settings.interface);
   setActivePage(PAGE_WORK);
+  // A list window may have been composed in the template.
+  restoreWindowTemplate();
   for (;;) {
     int16_t key = readKey();
     if (handleSharedKey(key, KeyScope::PICKER) != SharedKey::NOT_SHARED) continue;
@@ -87,8 +89,7 @@ void chooseInterface() {
         break;
       case KEY_ENTER:
       case KEY_ESC:
-        currentDesign = nullptr;
-        selectInterface(settings.interface);
+        rebuildInterface(settings.interface);
         setActivePage(PAGE_WORK);
         return;
       default: break;
