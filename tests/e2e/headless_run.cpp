@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -46,26 +47,37 @@ std::string Folder::read(const std::string& name) const {
 }
 
 void Folder::writeIssue(const std::vector<int>& counts) const {
+  std::vector<std::vector<Article>> sections(counts.size());
+  for (size_t k = 0; k < counts.size(); ++k)
+    for (int i = 0; i < counts[k]; ++i) {
+      std::string title = "Article " + std::to_string(k) + "." + std::to_string(i);
+      std::string line(80, '\0');
+      line.replace(0, title.size(), title);
+      sections[k].push_back({title, 0, 1, line});
+    }
+  writeArticles(sections);
+}
+
+void Folder::writeArticles(const std::vector<std::vector<Article>>& sections) const {
   constexpr uint32_t programSize = 256;
   std::string file(reinterpret_cast<const char*>(ISSUE_STAMP_MARKER), ISSUE_STAMP_MARKER_SIZE);
   for (int i = 0; i < 4; ++i) file += static_cast<char>(programSize >> (8 * i));
   file.resize(programSize, '\0');
   std::string data;
-  for (size_t k = 0; k < counts.size(); ++k) {
-    file += static_cast<char>(counts[k] & 0xFF);
-    file += static_cast<char>((counts[k] >> 8) & 0xFF);
-    for (int i = 0; i < counts[k]; ++i) {
+  for (const auto& section : sections) {
+    file += static_cast<char>(section.size() & 0xFF);
+    file += static_cast<char>((section.size() >> 8) & 0xFF);
+    for (const Article& a : section) {
       std::string entry(87, '\0');
-      std::string title = "Article " + std::to_string(k) + "." + std::to_string(i);
-      entry.replace(0, title.size(), title);
+      entry.replace(0, std::min<size_t>(a.title.size(), 40), a.title.substr(0, 40));
       entry.replace(40, 9, "The staff");
       uint32_t offset = static_cast<uint32_t>(data.size());
       for (int b = 0; b < 4; ++b) entry[80 + b] = static_cast<char>(offset >> (8 * b));
-      entry[84] = 1;  // one line
+      entry[84] = static_cast<char>(a.lines & 0xFF);
+      entry[85] = static_cast<char>(a.lines >> 8);
+      entry[86] = static_cast<char>(a.type);
       file += entry;
-      std::string line(80, '\0');
-      line.replace(0, title.size(), title);
-      data += line;
+      data += a.data;
     }
   }
   write("ZEPHY.EXE", file + data);

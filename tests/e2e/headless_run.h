@@ -26,6 +26,16 @@ class Folder {
   // of nine sections holding `counts[k]` one-line plain-text articles each.
   void writeIssue(const std::vector<int>& counts) const;
 
+  // The same with articles of the test's making, section by section; the file ends with the
+  // last article's data.
+  struct Article {
+    std::string title;
+    uint8_t type = 0;
+    uint16_t lines = 1;
+    std::string data;
+  };
+  void writeArticles(const std::vector<std::vector<Article>>& sections) const;
+
   // `arguments` go after the --screen option; the keys are one --keys item list.
   Run headless(const std::string& keys, const std::vector<std::string>& arguments = {}) const;
 
