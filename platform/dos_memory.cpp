@@ -67,6 +67,10 @@ int DosMemory::blockCount() const {
   return static_cast<int>(blocks_.size());
 }
 
+FarHeap::~FarHeap() {
+  for (auto& [block, size] : sizes_) std::free(block);
+}
+
 void* FarHeap::allocate(uint32_t bytes) {
   std::lock_guard lock(mutex_);
   if (limit_ >= 0 && inUse_ + bytes > limit_) return nullptr;

@@ -39,6 +39,13 @@ class DosMemory {
 // that tests can make it run out.
 class FarHeap {
  public:
+  FarHeap() = default;
+  FarHeap(const FarHeap&) = delete;
+  FarHeap& operator=(const FarHeap&) = delete;
+  // Switching the machine off frees what the program still held (a run stopped in the
+  // middle of a screen, the window closed while an article is open).
+  ~FarHeap();
+
   void* allocate(uint32_t bytes);
   void release(void* block);
 
