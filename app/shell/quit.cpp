@@ -1,6 +1,7 @@
 #include "app/shell/quit.h"
 
 #include "app/shell/effects.h"
+#include "app/shell/shell_art.h"
 #include "app/shell/settings.h"
 #include "platform/dos.h"
 #include "player/player.h"

@@ -1,12 +1,10 @@
-// The opening and closing effects, with stand-in pictures and screens until the art is
-// drawn: the slides and fades run as they will, the pictures are placeholders.
+// Stand-in screens and opening picture until the art is drawn.
 #include <cstdio>
 #include <cstring>
 
-#include "app/shell/effects.h"
+#include "app/shell/shell_art.h"
 
 #include "assets/fonts/fonts.h"
-#include "video/keyboard.h"
 #include "video/text_pages.h"
 #include "video/vga_control.h"
 
@@ -75,11 +73,11 @@ Screen makeSongPickerScreen() {
   return s;
 }
 
-const Screen START_SCREEN = makeStartScreen();
+const Screen START = makeStartScreen();
 const Screen GOODBYE = makeGoodbyeScreen();
-const Screen HELP_SCREEN = makeHelpScreen();
-const Screen FONT_PICKER_SCREEN = makeFontPickerScreen();
-const Screen SONG_PICKER_SCREEN = makeSongPickerScreen();
+const Screen HELP = makeHelpScreen();
+const Screen FONT_PICKER = makeFontPickerScreen();
+const Screen SONG_PICKER = makeSongPickerScreen();
 
 // A stand-in opening picture: bands of colour on a black background.
 struct IntroPicture {
@@ -88,6 +86,8 @@ struct IntroPicture {
   IntroPicture() {
     std::memset(pixels, 0, sizeof pixels);
     std::memset(palette, 0, sizeof palette);
+    for (int i = 17; i <= 26; ++i)
+      for (int c = 0; c < 3; ++c) palette[i * 3 + c] = static_cast<uint8_t>(55 - (i - 17) * 10 / 3);
     for (int i = 1; i < 16; ++i) {
       palette[(100 + i) * 3] = static_cast<uint8_t>(i * 4);
       palette[(100 + i) * 3 + 2] = static_cast<uint8_t>(63 - i * 3);
@@ -98,67 +98,12 @@ struct IntroPicture {
 };
 const IntroPicture INTRO;
 
-void dropKeyIfPending() {
-  if (keyPending()) readKey();
-}
-
 }  // namespace
 
+const uint8_t* const START_SCREEN = reinterpret_cast<const uint8_t*>(START.cells);
 const uint8_t* const GOODBYE_SCREEN = reinterpret_cast<const uint8_t*>(GOODBYE.cells);
-
-void runIntro() {
-  setVideoMode(0x13);
-  std::memset(dacBuffer, 0, sizeof dacBuffer);
-  writeDac(dacBuffer, 256);
-  blitPicture(INTRO.pixels);
-  fadeIn(INTRO.palette);
-  while (!keyPending()) waitRetrace();
-  readKey();
-  fadeOut();
-}
-
-int16_t showStartScreen() {
-  setActivePage(1);
-  waitRetrace();
-  copyToPage(0, 0, 0, PAGE_COLUMNS, PAGE_ROWS, START_SCREEN.cells);
-  for (int i = 0; i < SPLIT_STEPS; ++i) {
-    waitRetrace();
-    setSplitLine(SPLIT_SLIDE[i]);
-    dropKeyIfPending();
-  }
-  waitRetrace();
-  setActivePage(0);
-  waitRetrace();
-  setSplitLine(SPLIT_OFF);
-  fillStaticPages();
-  return readKey();
-}
-
-void fillStaticPages() {
-  copyToPage(PAGE_HELP, 0, 0, PAGE_COLUMNS, PAGE_ROWS, HELP_SCREEN.cells);
-  copyToPage(PAGE_FONTS, 0, 0, PAGE_COLUMNS, PAGE_ROWS, FONT_PICKER_SCREEN.cells);
-  copyToPage(PAGE_SONGS, 0, 0, PAGE_COLUMNS, PAGE_ROWS, SONG_PICKER_SCREEN.cells);
-}
-
-void closingSlideDown() {
-  copyPage(getActivePage(), 0);
-  setSplitLine(0);
-  waitRetrace();
-  setActivePage(1);
-  clearPage(1);
-  for (int i = SPLIT_STEPS - 1; i >= 1; i -= 2) {
-    waitRetrace();
-    setSplitLine(SPLIT_SLIDE[i]);
-    dropKeyIfPending();
-  }
-}
-
-void closingFade() { fadeOut(); }
-
-void goodbyeSlideUp() {
-  for (int i = 0; i < SPLIT_STEPS; ++i) {
-    waitRetrace();
-    setSplitLine(SPLIT_SLIDE[i]);
-    dropKeyIfPending();
-  }
-}
+const uint8_t* const HELP_SCREEN = reinterpret_cast<const uint8_t*>(HELP.cells);
+const uint8_t* const FONT_PICKER_SCREEN = reinterpret_cast<const uint8_t*>(FONT_PICKER.cells);
+const uint8_t* const SONG_PICKER_SCREEN = reinterpret_cast<const uint8_t*>(SONG_PICKER.cells);
+const uint8_t* const INTRO_PICTURE = INTRO.pixels;
+const uint8_t* const INTRO_PALETTE = INTRO.palette;
