@@ -14,7 +14,7 @@ corpora="$build/fuzz-corpus"
 crashes="$build/fuzz-crashes"
 mkdir -p "$corpora" "$crashes"
 
-targets=(index_loader_fuzz listing_fuzz plain_text_fuzz ansi_art_fuzz binary_text_fuzz xbin_fuzz picture_fuzz
+targets=(index_loader_fuzz listing_fuzz plain_text_fuzz ansi_art_fuzz binary_text_fuzz xbin_fuzz cell_text_fuzz picture_fuzz
          manifest_fuzz module_player_fuzz)
 
 # Seeds: the sample issue's own sources, and the issue inside the packed sample program.

@@ -1,30 +1,13 @@
 // What zephy-pack has to say about its input: refusals (a PackError, thrown where the fault
-// is found) and warnings, each naming the file and, where there is one, the line.
+// is found) and warnings, each naming the file and, where there is one, the line. They are
+// the art readers' own, so that a refusal from a reader passes through unchanged.
 #pragma once
-#include <stdexcept>
-#include <string>
-#include <vector>
+#include "tools/textart/diagnostics.h"
 
 namespace pack {
 
-// "FILE:LINE: message", or "FILE: message" when there is no line to name.
-std::string located(const std::string& file, int line, const std::string& message);
-
-class PackError : public std::runtime_error {
- public:
-  PackError(const std::string& file, int line, const std::string& message)
-      : std::runtime_error(located(file, line, message)) {}
-  explicit PackError(const std::string& message) : std::runtime_error(message) {}
-};
-
-struct Diagnostics {
-  std::vector<std::string> warnings;
-  std::vector<std::string> errors;
-
-  void warn(const std::string& file, int line, const std::string& message) {
-    warnings.push_back(located(file, line, message));
-  }
-  void refuse(const PackError& e) { errors.emplace_back(e.what()); }
-};
+using PackError = textart::SourceError;
+using Diagnostics = textart::Diagnostics;
+using textart::located;
 
 }  // namespace pack

@@ -10,6 +10,7 @@
 #include "tools/pack/article.h"
 #include "tools/pack/diagnostics.h"
 #include "tools/pack/manifest.h"
+#include "tools/textart/source_file.h"
 
 namespace pack {
 
@@ -24,11 +25,18 @@ using IssueSections = std::array<std::vector<IssueArticle>, SECTION_COUNT>;
 // article followed by one spare byte 0xFF as in the issue as first distributed.
 std::vector<uint8_t> assembleIssue(const IssueSections& sections);
 
-// Reads and converts one article's file.
-Article convertArticle(const ManifestArticle& article, const std::string& manifestName, Diagnostics& diagnostics);
+// The largest source file of each kind that could still make an article, with why: a larger
+// one is refused before it is read.
+textart::SizeLimit sourceSizeLimit(ArticleFormat format);
+
+// Reads and converts one article's file; what it refuses and warns of names that file. Only
+// a regular file no larger than sourceSizeLimit() is read.
+Article convertArticle(const ManifestArticle& article, Diagnostics& diagnostics);
 
 // Converts everything the manifest names and assembles the issue. Every refusal goes to
-// `diagnostics`; when there is any, the bytes returned are not an issue and must not be used.
+// `diagnostics`, each headed by the manifest line of the article's file and given once for a
+// file that several articles use in the same way; when there is any, the bytes returned are
+// not an issue and must not be used.
 std::vector<uint8_t> buildIssue(const Manifest& manifest, Diagnostics& diagnostics);
 
 }  // namespace pack

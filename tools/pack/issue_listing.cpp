@@ -6,7 +6,7 @@
 #include "app/shell/fatal_error.h"
 #include "content/index/issue_stamp.h"
 #include "tools/pack/article.h"
-#include "tools/pack/cp437.h"
+#include "tools/textart/cp437.h"
 
 namespace pack {
 
@@ -48,7 +48,7 @@ void findProblems(ListedArticle& a, uint32_t dataBase, uint64_t fileSize) {
 std::string fieldText(const char (&field)[ENTRY_TEXT_SIZE]) {
   size_t n = 0;
   while (n < ENTRY_TEXT_SIZE && field[n] != 0) ++n;
-  return cp437ToUtf8({reinterpret_cast<const uint8_t*>(field), n});
+  return textart::cp437ToUtf8({reinterpret_cast<const uint8_t*>(field), n});
 }
 
 // Pads UTF-8 text converted from code page 437, one column a character.
@@ -61,7 +61,7 @@ std::string padded(const std::string& utf8, size_t columns) {
 }  // namespace
 
 bool IssueListing::sound() const {
-  if (!stop.empty()) return false;
+  if (!stop.empty() || !emptySections.empty()) return false;
   for (const ListedArticle& a : articles)
     if (!a.problems.empty()) return false;
   return true;
@@ -101,6 +101,7 @@ IssueListing listIssue(std::span<const uint8_t> file) {
                  std::to_string(at) + ", outside 0 to 64: " + magazineError(ERR_INDEX_INVALID);
       return out;
     }
+    if (count == 0) out.emptySections.push_back(k);
     at += 2;
     uint64_t block = uint64_t(count) * ARTICLE_ENTRY_SIZE;
     for (int i = 0; i < count && at + uint64_t(i + 1) * ARTICLE_ENTRY_SIZE <= file.size(); ++i) {
@@ -129,15 +130,25 @@ void printListing(const IssueListing& listing, const std::string& name, std::ost
   if (listing.issueOffset) out << ", issue at " << *listing.issueOffset;
   if (listing.dataBase) out << ", data at " << *listing.dataBase;
   out << ", " << listing.articles.size() << " articles\n";
-  if (!listing.articles.empty()) {
+  const std::string emptySection = "no article: choosing it, " + magazineError(ERR_SECTION_INVALID);
+  if (!listing.articles.empty() || !listing.emptySections.empty()) {
     out << "section entry type      lines    offset   size  " << padded("title", ENTRY_TEXT_SIZE + 2) << "author\n";
+    // Entries and empty sections both in section order, each empty one where its entries would be.
+    auto empty = listing.emptySections.begin();
+    auto emptyBefore = [&](int section) {
+      for (; empty != listing.emptySections.end() && *empty < section; ++empty)
+        out << std::setw(7) << *empty << std::setw(6) << '-' << "  " << emptySection << "\n";
+    };
     for (const ListedArticle& a : listing.articles) {
+      emptyBefore(a.section);
       std::string type = a.entry.type <= Picture ? TYPE_NAMES[a.entry.type] : "type " + std::to_string(a.entry.type);
       out << std::setw(7) << a.section << std::setw(6) << a.index << ' ' << std::left << std::setw(9) << type
           << std::right << std::setw(6) << a.entry.lines << std::setw(10) << a.entry.offset << std::setw(7) << a.size
           << "  " << padded(fieldText(a.entry.title), ENTRY_TEXT_SIZE + 2) << fieldText(a.entry.author) << '\n';
     }
+    emptyBefore(SECTION_COUNT);
   }
+  for (int section : listing.emptySections) out << "problem: section " << section << ": " << emptySection << '\n';
   for (const ListedArticle& a : listing.articles)
     for (const std::string& p : a.problems)
       out << "problem: section " << a.section << " entry " << a.index << ": " << p << '\n';

@@ -25,14 +25,17 @@ struct IssueListing {
   std::optional<uint32_t> issueOffset;
   std::optional<uint32_t> dataBase;  // only when the whole index loads
   std::vector<ListedArticle> articles;
+  std::vector<int> emptySections;  // sections whose count is 0, as far as the index loads
   std::string stop;  // empty when the index loads; otherwise where and why it stops
 
-  bool sound() const;  // the index loads and every article can be opened
+  // The index loads, every section has an article, and every article can be opened.
+  bool sound() const;
 };
 
 IssueListing listIssue(std::span<const uint8_t> file);
 
-// One line of facts, the table of entries, the problems, and where loading stops.
+// One line of facts, the table of entries (an empty section as a line of its own), the
+// problems, and where loading stops.
 void printListing(const IssueListing& listing, const std::string& name, std::ostream& out);
 
 }  // namespace pack

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <iterator>
 #include <set>
 #include <toml++/toml.h>
 
 #include "content/index/content_index.h"
 #include "tools/pack/article.h"
-#include "tools/pack/cp437.h"
+#include "tools/textart/cp437.h"
+#include "tools/textart/source_file.h"
 
 namespace pack {
 
@@ -140,7 +140,7 @@ class ManifestReader {
     const toml::node* n = table.get(key);
     int at = n ? lineOf(*n) : line;
     try {
-      std::string encoded = encodeLine(utf8, name_, at, what);
+      std::string encoded = textart::encodeLine(utf8, name_, at, what);
       if (encoded.size() > ENTRY_TEXT_SIZE)
         refuse(at, what + " has " + std::to_string(encoded.size()) + " characters; its field holds " +
                        std::to_string(ENTRY_TEXT_SIZE));
@@ -202,10 +202,9 @@ Manifest parseManifest(std::string_view text, const std::string& name, const std
 }
 
 Manifest readManifest(const std::filesystem::path& path, Diagnostics& diagnostics) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw PackError(path.string(), 0, "cannot be read");
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw PackError(path.string(), 0, "cannot be read");
+  // Nine sections of 64 articles of a few lines each take a small part of this.
+  std::vector<uint8_t> bytes = textart::readSourceFile(path, {1u << 20, "a manifest is at most 1,048,576 bytes"});
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   return parseManifest(text, path.string(), path.parent_path(), diagnostics);
 }
 

@@ -3,12 +3,16 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/pack/cp437.h"
+#include "tools/textart/cp437.h"
 #include "tools/pack/diagnostics.h"
 
 namespace pack {
 
 namespace {
+
+using textart::describeCharacter;
+using textart::nextUtf8;
+using textart::toCp437;
 
 constexpr int TAB_STOP = 8;
 

@@ -7,21 +7,16 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "content/index/issue_stamp.h"
 #include "tools/pack/diagnostics.h"
+#include "tools/textart/source_file.h"
 
 namespace pack {
 
 std::vector<uint8_t> readFileBytes(const std::filesystem::path& path) {
-  std::error_code ec;
-  std::ifstream in(path, std::ios::binary);
-  if (!in || std::filesystem::is_directory(path, ec)) throw PackError(path.string(), 0, "cannot be read");
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw PackError(path.string(), 0, "cannot be read");
-  return bytes;
+  return textart::readSourceFile(
+      path, {INT32_MAX, "the magazine's DOS file positions reach at most " + textart::groupedNumber(INT32_MAX) + " bytes"});
 }
 
 std::vector<uint8_t> packProgram(std::span<const uint8_t> bareProgram, std::span<const uint8_t> issue,

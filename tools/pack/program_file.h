@@ -10,6 +10,8 @@
 
 namespace pack {
 
+// A program, an issue or a packed program: a regular file that a DOS file position can reach
+// the end of.
 std::vector<uint8_t> readFileBytes(const std::filesystem::path& path);
 
 // Refuses a program without exactly one stamp, one that already carries an issue, and a

@@ -1,5 +1,5 @@
 #include "tools/pack/fuzz/fuzz_checks.h"
-#include "tools/pack/xbin.h"
+#include "tools/pack/colour_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace pack;

@@ -1,9 +1,11 @@
 // zephy-pack as a user runs it: its commands, exit codes, and what it writes or leaves.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 
+#include "tools/pack/issue_builder.h"
 #include "tools/pack/issue_listing.h"
 #include "tools/pack/tests/fixtures.h"
 
@@ -31,8 +33,9 @@ class CommandLineTest : public ::testing::Test {
   }
 
   // Runs zephy-pack in the scratch folder; its output is kept in `out` and `err`.
-  int run(const std::string& arguments) {
-    std::string command = "cd '" + folder.path().string() + "' && '" ZEPHY_PACK "' " + arguments +
+  // `prefix` goes before the program: "timeout 20 " for a run that might hang.
+  int run(const std::string& arguments, const std::string& prefix = "") {
+    std::string command = "cd '" + folder.path().string() + "' && " + prefix + "'" ZEPHY_PACK "' " + arguments +
                           " >stdout.txt 2>stderr.txt";
     int status = std::system(command.c_str());
     out = textOf(folder.read("stdout.txt"));
@@ -70,8 +73,11 @@ TEST_F(CommandLineTest, ARefusedBuildWritesNothingAndLeavesAnOldFileAlone) {
   folder.write("ZEPHY.EXE", "the old one");
   folder.write("issue/a.txt", std::string(90, 'x') + "\n");
   EXPECT_EQ(run("build issue/manifest.toml --program zephy"), 1);
-  EXPECT_NE(err.find("a.txt:1: the line is 90 columns wide"), std::string::npos) << err;
-  EXPECT_NE(err.find("nothing written"), std::string::npos) << err;
+  // Eight articles use a.txt: one refusal, naming the first manifest line and the others.
+  EXPECT_NE(err.find("issue/manifest.toml:6: issue/a.txt:1: the line is 90 columns wide"), std::string::npos) << err;
+  EXPECT_NE(err.find("(also the file of the articles at lines 12, 18, 24, 36, 42, 48 and 54)"), std::string::npos)
+      << err;
+  EXPECT_NE(err.find("zephy-pack: 1 refusal; nothing written"), std::string::npos) << err;
   EXPECT_EQ(textOf(folder.read("ZEPHY.EXE")), "the old one");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 5);  // nothing left over
 }
@@ -115,6 +121,54 @@ TEST_F(CommandLineTest, ListOfAFileThatIsNoProgramSaysSo) {
   EXPECT_EQ(run("list notes.txt"), 1);
   EXPECT_NE(out.find("not a Zephyrine program"), std::string::npos) << out;
   EXPECT_EQ(run("list missing.exe"), 1);
+}
+
+TEST_F(CommandLineTest, ANamedPipeAsAnArticleIsRefusedRatherThanWaitedFor) {
+  ASSERT_EQ(::mkfifo((folder / "issue/pipe.txt").c_str(), 0600), 0);
+  std::string m = textOf(folder.read("issue/manifest.toml"));
+  m.replace(m.find("a.txt"), 5, "pipe.txt");
+  folder.write("issue/manifest.toml", m);
+  // `timeout` ends a zephy-pack that waits for a writer with 124.
+  EXPECT_EQ(run("build issue/manifest.toml --program zephy", "timeout 20 "), 1);
+  EXPECT_NE(err.find("manifest.toml:6: issue/pipe.txt: is a named pipe, not a regular file"), std::string::npos) << err;
+  EXPECT_FALSE(exists("ZEPHY.EXE"));
+}
+
+TEST_F(CommandLineTest, EveryCommandRefusesADeviceOrAPipeBeforeReadingIt) {
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+  for (const char* arguments : {"build /dev/zero --program zephy", "build pipe --program zephy",
+                                "build issue/manifest.toml --program /dev/zero", "raw /dev/zero --program zephy",
+                                "raw issue/a.txt --program pipe", "list /dev/zero", "list pipe"}) {
+    EXPECT_EQ(run(arguments, "timeout 20 "), 1) << arguments;
+    EXPECT_TRUE(err.find(": is a device, not a regular file") != std::string::npos ||
+                err.find(": is a named pipe, not a regular file") != std::string::npos)
+        << arguments << ": " << err;
+    EXPECT_FALSE(exists("ZEPHY.EXE")) << arguments;
+  }
+}
+
+TEST_F(CommandLineTest, ListSaysWhichSectionHasNoArticleAndWhatChoosingItDoes) {
+  // Sections 0 and 2 hold one article each, and the rest none.
+  IssueSections sections;
+  sections[0].push_back({"First", "the Zephyrine team", Article{PlainText, 1, Bytes(80, 'x')}});
+  sections[2].push_back({"Third", "the Zephyrine team", Article{PlainText, 1, Bytes(80, 'y')}});
+  folder.write("issue.bin", assembleIssue(sections));
+  ASSERT_EQ(run("raw issue.bin --program zephy"), 0) << err;
+  EXPECT_EQ(run("list ZEPHY.EXE"), 1);
+  const std::string none = "no article: choosing it, the magazine stops with error 11 (Invalid section.)";
+  // In the table, in its place among the entries, and among the problems.
+  size_t first = out.find("First"), third = out.find("Third");
+  size_t section1 = out.find("      1     -  " + none + "\n");
+  size_t section8 = out.find("      8     -  " + none + "\n");
+  ASSERT_NE(section1, std::string::npos) << out;
+  EXPECT_LT(first, section1) << out;
+  EXPECT_LT(section1, third) << out;
+  EXPECT_LT(third, out.find("      3     -  ")) << out;
+  EXPECT_NE(section8, std::string::npos) << out;
+  for (int k : {1, 3, 4, 5, 6, 7, 8})
+    EXPECT_NE(out.find("problem: section " + std::to_string(k) + ": " + none), std::string::npos) << out;
+  EXPECT_EQ(out.find("problem: section 0:"), std::string::npos) << out;
+  EXPECT_EQ(out.find("problem: section 2:"), std::string::npos) << out;
 }
 
 struct Usage {

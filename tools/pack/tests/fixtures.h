@@ -1,5 +1,6 @@
-// Small fixtures that the pack tests make for themselves: a scratch folder, byte strings,
-// PNGs written with libpng, and a stand-in for the bare program.
+// Small fixtures that the pack tests make for themselves: those of the art readers' tests (a
+// scratch folder, byte strings, SAUCE records), PNGs written with libpng, and a stand-in for
+// the bare program.
 #pragma once
 #include <gtest/gtest.h>
 #include <png.h>
@@ -14,51 +15,21 @@
 #include <string>
 #include <vector>
 
-#include "content/index/issue_offset.h"
+#include "content/index/issue_stamp.h"
+#include "tools/textart/tests/fixtures.h"
 
 namespace pack::testing {
 
-using Bytes = std::vector<uint8_t>;
-
-// Table cases print as their names in test listings rather than as raw bytes.
-template <typename Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* out) {
-  *out << c.name;
-}
-
-inline Bytes bytesOf(std::string_view s) { return Bytes(s.begin(), s.end()); }
-inline std::string textOf(std::span<const uint8_t> b) { return std::string(b.begin(), b.end()); }
+using textart::testing::Bytes;
+using textart::testing::bytesOf;
+using textart::testing::PrintTo;
+using textart::testing::sauceRecord;
+using textart::testing::textOf;
 
 // A folder of its own for each test, removed afterwards.
-class ScratchFolder {
+class ScratchFolder : public textart::testing::ScratchFolder {
  public:
-  ScratchFolder() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("zephy-pack-") + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" +
-                       test->name();
-    for (char& c : name)
-      if (c == '/') c = '_';  // parameterised tests have slashes in their names
-    path_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-  void write(const std::string& name, std::span<const uint8_t> bytes) const {
-    std::filesystem::create_directories((path_ / name).parent_path());
-    std::ofstream(path_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  }
-  void write(const std::string& name, std::string_view text) const { write(name, bytesOf(text)); }
-  Bytes read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    return Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
- private:
-  std::filesystem::path path_;
+  ScratchFolder() : textart::testing::ScratchFolder("zephy-pack-") {}
 };
 
 // Stands in for the bare program: some bytes with one unset issue offset stamp inside.

@@ -155,6 +155,14 @@ INSTANTIATE_TEST_SUITE_P(
                "reach past the end of the file: opening it, the magazine stops with error 8", true}),
     [](const auto& info) { return info.param.name; });
 
+TEST(IssueListing, ASectionWithNoArticleIsAProblemThoughTheIndexLoads) {
+  IssueListing listing = listIssue(packed(indexOf({1, 1, 0, 1, 1, 1, 1, 1, 0})));
+  EXPECT_TRUE(listing.stop.empty()) << listing.stop;
+  EXPECT_EQ(listing.emptySections, (std::vector<int>{2, 8}));
+  EXPECT_FALSE(listing.sound());
+  EXPECT_TRUE(listIssue(packed(indexOf({1, 1, 1, 1, 1, 1, 1, 1, 1}))).sound());
+}
+
 TEST(IssueListing, ACountOutsideTheRangeStopsTheIndex) {
   Bytes issue = indexOf({1, 1, 0, 0, 0, 0, 0, 0, 0});
   issue[2 + 87] = 65;  // section 1's count

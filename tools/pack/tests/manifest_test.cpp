@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include "tools/pack/issue_builder.h"
@@ -45,8 +46,9 @@ std::string firstRefusal(const ScratchFolder& folder, const std::string& manifes
 struct Refusal {
   const char* name;
   std::function<std::string()> manifest;
-  std::string where;    // "manifest.toml:LINE" or an article file's name and line
+  std::string where;    // "manifest.toml:LINE"
   std::string message;  // a telling part of the message
+  std::string file = "";  // for a fault in an article's file: its name, and its line where it has one
 };
 
 class BuildRefusalTest : public ::testing::TestWithParam<Refusal> {
@@ -63,10 +65,11 @@ class BuildRefusalTest : public ::testing::TestWithParam<Refusal> {
   ScratchFolder folder;
 };
 
-TEST_P(BuildRefusalTest, IsRefusedNamingTheFileAndLine) {
+TEST_P(BuildRefusalTest, IsRefusedNamingTheManifestLineAndTheFileAndLine) {
   std::string refusal = firstRefusal(folder, GetParam().manifest());
-  std::string where = (folder / GetParam().where).string();
-  EXPECT_TRUE(refusal.starts_with(where + ":")) << refusal;
+  std::string where = (folder / GetParam().where).string() + ":";
+  if (!GetParam().file.empty()) where += " " + (folder / GetParam().file).string() + ":";
+  EXPECT_TRUE(refusal.starts_with(where)) << refusal;
   EXPECT_NE(refusal.find(GetParam().message), std::string::npos) << refusal;
 }
 
@@ -101,19 +104,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "manifest.toml:4", "(U+201C), which code page 437 cannot show"},
         Refusal{"MissingFile",
                 [] { return nineSections([](int k) { return article("T", k == 4 ? "missing.txt" : "a.txt"); }); },
-                "manifest.toml:30", "cannot read the article's file"},
+                "manifest.toml:30", "cannot be read: No such file or directory", "missing.txt"},
         Refusal{"PlainTextOver819Lines",
                 [] { return nineSections([](int k) { return article("T", k == 0 ? "tall.txt" : "a.txt"); }); },
-                "tall.txt:820", "at most 819 lines"},
+                "manifest.toml:6", "at most 819 lines", "tall.txt:820"},
         Refusal{"LineOver80ColumnsWithoutWrap",
                 [] { return nineSections([](int k) { return article("T", k == 0 ? "wide.txt" : "a.txt"); }); },
-                "wide.txt:2", "the reader shows 80"},
+                "manifest.toml:6", "the reader shows 80", "wide.txt:2"},
         Refusal{"ColourTextOver409Lines",
                 [] { return nineSections([](int k) { return article("T", k == 0 ? "tall.bin" : "a.txt"); }); },
-                "tall.bin:410", "at most 409 lines"},
+                "manifest.toml:6", "at most 409 lines", "tall.bin:410"},
         Refusal{"PictureNot320By200",
                 [] { return nineSections([](int k) { return article("T", k == 0 ? "small.png" : "a.txt"); }); },
-                "small.png", "is 32x20; a picture must be 320x200"},
+                "manifest.toml:6", "is 32x20; a picture must be 320x200", "small.png"},
         Refusal{"SyntaxError", [] { return nineSections() + "[[section]]\nname = \"unterminated\n"; }, "manifest.toml:56",
                 ""},
         Refusal{"UnknownKey",
@@ -151,6 +154,92 @@ TEST(Manifest, EveryRefusalIsReportedNotOnlyTheFirst) {
   readManifest(folder / "manifest.toml", d);
   EXPECT_EQ(d.errors.size(), 3u);
 }
+
+// Section k's file key is on line 6k + 6; these articles all use wide.txt (line 2 too wide).
+TEST(BuildIssue, AFaultInAFileThatManyArticlesUseIsReportedOnceNamingEachManifestLine) {
+  ScratchFolder folder;
+  folder.write("a.txt", "text\n");
+  folder.write("wide.txt", "fits\n" + std::string(81, 'w') + "\n");
+  folder.write("manifest.toml", nineSections([](int k) {
+    // Section 6 spells the same file another way; section 8 wraps it, which is a conversion
+    // of its own, and a sound one.
+    if (k == 6) return article("T", "./wide.txt");
+    if (k == 8) return article("T", "wide.txt", "wrap = true\n");
+    return article("T", k % 2 == 0 ? "wide.txt" : "a.txt");
+  }));
+  Diagnostics d;
+  buildIssue(readManifest(folder / "manifest.toml", d), d);
+  ASSERT_EQ(d.errors.size(), 1u) << d.errors.back();
+  EXPECT_EQ(d.errors[0], (folder / "manifest.toml").string() + ":6: " + (folder / "wide.txt").string() +
+                             ":2: the line is 81 columns wide; the reader shows 80 (set wrap = true in the manifest to "
+                             "wrap it) (also the file of the articles at lines 18, 30 and 42)");
+}
+
+TEST(BuildIssue, AWarningAboutAFileThatTwoArticlesUseIsGivenOnce) {
+  ScratchFolder folder;
+  folder.write("a.txt", "text\n");
+  // An XBin of one cell with a palette, which is left out.
+  folder.write("art.xb", std::string("XBIN\x1A\x01\x00\x01\x00\x10\x01", 11) + std::string(48, '\0') + "x\x07");
+  folder.write("manifest.toml", nineSections([](int k) { return article("T", k == 0 || k == 1 ? "art.xb" : "a.txt"); }));
+  Diagnostics d;
+  buildIssue(readManifest(folder / "manifest.toml", d), d);
+  EXPECT_TRUE(d.errors.empty()) << d.errors.front();
+  ASSERT_EQ(d.warnings.size(), 2u);  // the palette, and the narrow width
+  EXPECT_EQ(d.warnings[0], (folder / "manifest.toml").string() + ":6: " + (folder / "art.xb").string() +
+                               ": its palette is left out: the magazine shows its own colours (also the file of the "
+                               "article at line 12)");
+}
+
+// A file that is no regular file, or larger than any article of its kind could be made of, is
+// refused before it is read: /dev/zero would fill memory, and a huge file would be read whole.
+struct SourceFileCase {
+  const char* name;
+  std::string file;       // as the manifest names it
+  std::string more;       // more keys of the article
+  uint64_t sparseSize;    // > 0: the file is made this large, of zeros (sparse, so quickly)
+  std::string says;       // part of the refusal
+};
+
+class SourceFileTest : public ::testing::TestWithParam<SourceFileCase> {};
+
+TEST_P(SourceFileTest, IsRefusedBeforeItIsRead) {
+  ScratchFolder folder;
+  folder.write("a.txt", "text\n");
+  std::filesystem::create_directory(folder / "folder.txt");
+  const SourceFileCase& c = GetParam();
+  if (c.sparseSize > 0) {
+    { std::ofstream(folder / c.file); }
+    std::filesystem::resize_file(folder / c.file, c.sparseSize);
+  }
+  std::string refusal = firstRefusal(folder, nineSections([&](int k) { return article("T", k == 2 ? c.file : "a.txt", k == 2 ? c.more : ""); }));
+  std::string file = c.file.starts_with("/") ? c.file : (folder / c.file).string();
+  EXPECT_TRUE(refusal.starts_with((folder / "manifest.toml").string() + ":18: " + file + ":")) << refusal;
+  EXPECT_NE(refusal.find(c.says), std::string::npos) << refusal;
+}
+
+std::string tooLarge(ArticleFormat format) {
+  textart::SizeLimit limit = sourceSizeLimit(format);
+  return "is " + textart::groupedNumber(limit.bytes + 1) + " bytes; " + limit.why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SourceFileTest,
+    ::testing::Values(
+        SourceFileCase{"Folder", "folder.txt", "", 0, "is a folder, not a file"},
+        SourceFileCase{"Device", "/dev/zero", "type = \"text\"\n", 0, "is a device, not a regular file"},
+        SourceFileCase{"HugeText", "huge.txt", "", uint64_t(405) << 20, "is 424,673,280 bytes; a text article's source is at most 263,721 bytes"},
+        SourceFileCase{"TextOverItsLimit", "big.txt", "", sourceSizeLimit(ArticleFormat::Text).bytes + 1, tooLarge(ArticleFormat::Text)},
+        SourceFileCase{"AnsiOverItsLimit", "big.ans", "", sourceSizeLimit(ArticleFormat::Ansi).bytes + 1, tooLarge(ArticleFormat::Ansi)},
+        SourceFileCase{"BinOverItsLimit", "big.bin", "", sourceSizeLimit(ArticleFormat::Bin).bytes + 1, tooLarge(ArticleFormat::Bin)},
+        SourceFileCase{"XBinOverItsLimit", "big.xb", "", sourceSizeLimit(ArticleFormat::XBin).bytes + 1, tooLarge(ArticleFormat::XBin)},
+        SourceFileCase{"PngOverItsLimit", "big.png", "", sourceSizeLimit(ArticleFormat::Png).bytes + 1, tooLarge(ArticleFormat::Png)},
+        // At the limit a file is read, and refused (these are all zeros) for what it holds.
+        SourceFileCase{"TextAtItsLimit", "full.txt", "", sourceSizeLimit(ArticleFormat::Text).bytes, "control character U+0000"},
+        SourceFileCase{"AnsiAtItsLimit", "full.ans", "", sourceSizeLimit(ArticleFormat::Ansi).bytes, "the art reaches row 410"},
+        SourceFileCase{"BinAtItsLimit", "full.bin", "", sourceSizeLimit(ArticleFormat::Bin).bytes, "not whole rows"},
+        SourceFileCase{"XBinAtItsLimit", "full.xb", "", sourceSizeLimit(ArticleFormat::XBin).bytes, "no \"XBIN\" header"},
+        SourceFileCase{"PngAtItsLimit", "full.png", "", sourceSizeLimit(ArticleFormat::Png).bytes, "is not a readable PNG"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace pack

@@ -8,14 +8,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# expect NAME EXIT_CODE MESSAGE: packs $work/issue.bin and starts the magazine on it.
+# expect NAME EXIT_CODE MESSAGE [KEYS]: packs $work/issue.bin and starts the magazine on it,
+# typing KEYS.
 expect() {
-  local name=$1 code=$2 message=$3 rc=0
+  local name=$1 code=$2 message=$3 keys=${4:-} rc=0
   rm -rf "$work/run" && mkdir "$work/run"
   if [[ $name != missing-program-file ]]; then
     "$pack" raw "$work/issue.bin" -o "$work/run/ZEPHY.EXE" --program "$program" >/dev/null
   fi
-  (cd "$work/run" && "$headless" --max-frames 2000 2>"$work/stderr" >/dev/null) || rc=$?
+  (cd "$work/run" && "$headless" --keys "$keys" --max-frames 2000 2>"$work/stderr" >/dev/null) || rc=$?
   if [[ $rc -ne $code || $(cat "$work/stderr") != "$message" ]]; then
     echo "FAIL $name: exit $rc, wanted $code; stderr: $(cat "$work/stderr")" >&2
     failures=$((failures + 1))
@@ -37,5 +38,16 @@ expect count-minus-1 4 "Invalid index file."
 expect ends-inside-a-block 2 "Error reading index file."
 counts 0 0 0 0 0 0 0 0 >"$work/issue.bin"
 expect ends-before-block-8 2 "Error reading index file."
+
+# An index with no article in any section loads; choosing a section stops the magazine, as
+# `list` says it would.
+counts 0 0 0 0 0 0 0 0 0 >"$work/issue.bin"
+# The opening picture and the start screen, the first run's three pickers, then section 0.
+expect empty-section-chosen 11 "Invalid section." "Space Space Enter Enter Enter Enter"
+listed=$("$pack" list "$work/run/ZEPHY.EXE" || true)
+if [[ $listed != *"problem: section 0: no article: choosing it, the magazine stops with error 11 (Invalid section.)"* ]]; then
+  echo "FAIL list of empty sections: $listed" >&2
+  failures=$((failures + 1))
+fi
 
 [[ $failures -eq 0 ]]

@@ -1,11 +1,11 @@
-#include "tools/pack/cp437.h"
+#include "tools/textart/cp437.h"
 
 #include <gtest/gtest.h>
 
-#include "tools/pack/diagnostics.h"
-#include "tools/pack/tests/fixtures.h"
+#include "tools/textart/diagnostics.h"
+#include "tools/textart/tests/fixtures.h"
 
-namespace pack {
+namespace textart {
 namespace {
 
 using testing::PrintTo;
@@ -54,10 +54,10 @@ TEST(Cp437, EncodeLineNamesTheCharacterItCannotShow) {
   try {
     encodeLine("it\xE2\x80\x99s", "m.toml", 3, "the title");
     FAIL();
-  } catch (const PackError& e) {
+  } catch (const SourceError& e) {
     EXPECT_STREQ(e.what(), "m.toml:3: the title holds '\xE2\x80\x99' (U+2019), which code page 437 cannot show");
   }
-  EXPECT_THROW(encodeLine("bad \xC3", "m.toml", 3, "the title"), PackError);
+  EXPECT_THROW(encodeLine("bad \xC3", "m.toml", 3, "the title"), SourceError);
 }
 
 struct Utf8Case {
@@ -85,4 +85,4 @@ INSTANTIATE_TEST_SUITE_P(Sequences, Utf8Test,
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace pack
+}  // namespace textart

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace pack {
+namespace textart {
 
 // The code page 437 byte that shows this Unicode character, or nothing. The low codes
 // 01h-1Fh and 7Fh are glyphs in the fonts (01h is the smiling face), so they are reached by
@@ -30,4 +30,4 @@ std::string describeCharacter(char32_t c);
 // `line` and `what`, malformed UTF-8 and any character the code page cannot show.
 std::string encodeLine(std::string_view utf8, const std::string& file, int line, const std::string& what);
 
-}  // namespace pack
+}  // namespace textart

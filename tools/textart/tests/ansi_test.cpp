@@ -1,20 +1,28 @@
-#include "tools/pack/ansi_art.h"
+#include "tools/textart/ansi.h"
 
 #include <gtest/gtest.h>
 
-#include "tools/pack/tests/art_fixtures.h"
-#include "tools/pack/tests/fixtures.h"
+#include "tools/textart/tests/fixtures.h"
 
-namespace pack {
+namespace textart {
 namespace {
 
 using testing::PrintTo;
 
-using testing::attributeAt;
 using testing::bytesOf;
-using testing::CellAt;
-using testing::characterAt;
 using testing::sauceRecord;
+
+struct CellAt {
+  int row, column;
+  uint8_t character, attribute;
+};
+
+// As a colour article holds it: at most 80 columns and 409 lines.
+const ArtLimits LIMITS{80, 409, "the reader shows 80", "a colour article holds at most 409 lines"};
+
+CellImage ansi(const std::string& input, const std::string& name, Diagnostics& d, int width = 0) {
+  return readAnsi(bytesOf(input), name, LIMITS, d, width);
+}
 
 #define CSI "\x1B["
 
@@ -30,13 +38,12 @@ class AnsiTest : public ::testing::TestWithParam<AnsiCase> {};
 TEST_P(AnsiTest, PlaysTheArtIntoCells) {
   const AnsiCase& c = GetParam();
   Diagnostics d;
-  Article a = convertAnsi(bytesOf(c.input), "art.ans", d);
-  EXPECT_EQ(a.type, AttrText);
-  ASSERT_EQ(a.lines, c.lines);
-  ASSERT_EQ(a.data.size(), size_t(c.lines) * 160);
+  CellImage a = ansi(c.input, "art.ans", d);
+  ASSERT_EQ(a.height, c.lines);
+  ASSERT_EQ(a.cells.size(), size_t(c.lines) * a.width * 2);
   for (const CellAt& cell : c.cells) {
-    EXPECT_EQ(characterAt(a, cell.row, cell.column), cell.character) << "row " << cell.row << " column " << cell.column;
-    EXPECT_EQ(attributeAt(a, cell.row, cell.column), cell.attribute) << "row " << cell.row << " column " << cell.column;
+    EXPECT_EQ(a.character(cell.row, cell.column), cell.character) << "row " << cell.row << " column " << cell.column;
+    EXPECT_EQ(a.attribute(cell.row, cell.column), cell.attribute) << "row " << cell.row << " column " << cell.column;
   }
 }
 
@@ -78,38 +85,72 @@ INSTANTIATE_TEST_SUITE_P(
         AnsiCase{"SauceIsNotDrawn", "art" + sauceRecord(1, 1, 80, 0), 1, {{0, 3, ' ', 0x07}}},
         AnsiCase{"SauceWithComments", "art" + sauceRecord(1, 1, 80, 0, 2), 1, {{0, 3, ' ', 0x07}}},
         AnsiCase{"SauceWidthWraps", "abcdefghij" + sauceRecord(1, 1, 8, 0), 2,
-                 {{0, 7, 'h', 0x07}, {0, 8, ' ', 0x07}, {1, 0, 'i', 0x07}}},
+                 {{0, 7, 'h', 0x07}, {1, 0, 'i', 0x07}, {1, 1, 'j', 0x07}, {1, 2, ' ', 0x07}}},
         AnsiCase{"IceBrightBackgroundIsBit7", CSI "5;44mx" + sauceRecord(1, 1, 80, 1), 1, {{0, 0, 'x', 0x97}}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Ansi, IceColoursWarnThatBrightBackgroundsBlink) {
   Diagnostics ice, plain;
-  Article a = convertAnsi(bytesOf(CSI "5;44mx" + sauceRecord(1, 1, 80, 1)), "ice.ans", ice);
-  Article b = convertAnsi(bytesOf(CSI "5;44mx" + sauceRecord(1, 1, 80, 0)), "blink.ans", plain);
-  EXPECT_EQ(a.data, b.data);  // the cells are the same; only their meaning differs
+  CellImage a = ansi(CSI "5;44mx" + sauceRecord(1, 1, 80, 1), "ice.ans", ice);
+  CellImage b = ansi(CSI "5;44mx" + sauceRecord(1, 1, 80, 0), "blink.ans", plain);
+  EXPECT_EQ(a.cells, b.cells);  // the cells are the same; only their meaning differs
   ASSERT_EQ(ice.warnings.size(), 1u);
   EXPECT_NE(ice.warnings[0].find("iCE"), std::string::npos);
   EXPECT_TRUE(plain.warnings.empty());
 }
 
-TEST(Ansi, TheColourArticleHoldsAtMost409Lines) {
+TEST(Ansi, RefusesDrawingBelowTheLastRowItMayHold) {
   Diagnostics d;
-  EXPECT_EQ(convertAnsi(bytesOf(CSI "409;1Hz"), "tall.ans", d).lines, 409);
+  EXPECT_EQ(ansi(CSI "409;1Hz", "tall.ans", d).height, 409);
   try {
-    convertAnsi(bytesOf(CSI "410;1Hz"), "tall.ans", d);
+    ansi(CSI "410;1Hz", "tall.ans", d);
     FAIL();
-  } catch (const PackError& e) {
+  } catch (const SourceError& e) {
     EXPECT_STREQ(e.what(), "tall.ans:410: the art reaches row 410; a colour article holds at most 409 lines");
   }
   // Moving the cursor down without drawing there adds nothing.
-  EXPECT_EQ(convertAnsi(bytesOf("x" CSI "999B\r\n\n\n"), "tall.ans", d).lines, 1);
+  EXPECT_EQ(ansi("x" CSI "999B\r\n\n\n", "tall.ans", d).height, 1);
+  EXPECT_EQ(ansi(CSI "2J" CSI "0m", "empty.ans", d).height, 0);
 }
 
-TEST(Ansi, RefusesArtItCannotShow) {
+TEST(Ansi, IsAsWideAsItsSauceOrTheWidthItIsGiven) {
   Diagnostics d;
-  EXPECT_THROW(convertAnsi(bytesOf(CSI "2J" CSI "0m"), "empty.ans", d), PackError);
-  EXPECT_THROW(convertAnsi(bytesOf("wide" + sauceRecord(1, 1, 132, 0)), "wide.ans", d), PackError);
+  EXPECT_EQ(ansi("abc", "a.ans", d).width, 80);
+  EXPECT_EQ(ansi("abc" + sauceRecord(1, 1, 40, 0), "a.ans", d).width, 40);
+  CellImage given = ansi("abcde", "a.ans", d, 4);
+  EXPECT_EQ(given.width, 4);
+  EXPECT_EQ(given.height, 2);  // wrapped at the width it was given
+  EXPECT_EQ(given.character(1, 0), 'e');
+  EXPECT_EQ(ansi("abc" + sauceRecord(1, 1, 40, 0), "a.ans", d, 40).width, 40);
+
+  struct Refused {
+    std::string input;
+    int width;
+    const char* says;
+  };
+  for (const Refused& r : {Refused{"wide" + sauceRecord(1, 1, 132, 0), 0, "a.ans: its SAUCE record says 132 columns; the reader shows 80"},
+                           Refused{"abc" + sauceRecord(1, 1, 40, 0), 80, "a.ans: its SAUCE record says 40 columns, not the 80 it is given"},
+                           Refused{"abc", 81, "a.ans: is 81 columns wide; the reader shows 80"}}) {
+    try {
+      ansi(r.input, "a.ans", d, r.width);
+      ADD_FAILURE() << r.says;
+    } catch (const SourceError& e) {
+      EXPECT_STREQ(e.what(), r.says);
+    }
+  }
+}
+
+TEST(Ansi, WarnsWhenTheArtLooksLikeUtf8) {
+  Diagnostics utf8, cp437;
+  // U+2500 in UTF-8 shows as three glyphs; the same line in code page 437 is one byte a cell.
+  CellImage a = ansi("\xE2\x94\x80\xE2\x94\x80", "utf8.ans", utf8);
+  EXPECT_EQ(a.character(0, 0), 0xE2);  // read as code page 437 all the same
+  ASSERT_EQ(utf8.warnings.size(), 1u);
+  EXPECT_NE(utf8.warnings[0].find("looks like UTF-8"), std::string::npos);
+  ansi("\xC4\xC4\xB3 \xDB\xB1", "cp437.ans", cp437);
+  EXPECT_TRUE(cp437.warnings.empty());
+  EXPECT_FALSE(looksLikeUtf8(bytesOf("plain ASCII")));
 }
 
 }  // namespace
-}  // namespace pack
+}  // namespace textart

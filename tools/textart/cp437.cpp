@@ -1,7 +1,7 @@
 // UTF-8 to code page 437 goes through iconv's IBM437, except for the 32 glyphs of the low
 // codes (and 7Fh), which iconv treats as control characters and refuses; those come from our
 // own table, as do a few look-alike characters that editors type for the Greek-letter glyphs.
-#include "tools/pack/cp437.h"
+#include "tools/textart/cp437.h"
 
 #include <iconv.h>
 
@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include "tools/pack/diagnostics.h"
+#include "tools/textart/diagnostics.h"
 
-namespace pack {
+namespace textart {
 
 namespace {
 
@@ -43,7 +43,7 @@ class Iconv {
  public:
   Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
     if (cd_ == reinterpret_cast<iconv_t>(-1))
-      throw PackError(std::string("iconv cannot convert from ") + from + " to " + to + " here");
+      throw SourceError(std::string("iconv cannot convert from ") + from + " to " + to + " here");
   }
   ~Iconv() { iconv_close(cd_); }
   Iconv(const Iconv&) = delete;
@@ -186,12 +186,12 @@ std::string encodeLine(std::string_view utf8, const std::string& file, int line,
   size_t pos = 0;
   while (pos < utf8.size()) {
     auto c = nextUtf8(utf8, pos);
-    if (!c) throw PackError(file, line, what + " is not valid UTF-8");
+    if (!c) throw SourceError(file, line, what + " is not valid UTF-8");
     auto code = toCp437(*c);
-    if (!code) throw PackError(file, line, what + " holds " + describeCharacter(*c) + ", which code page 437 cannot show");
+    if (!code) throw SourceError(file, line, what + " holds " + describeCharacter(*c) + ", which code page 437 cannot show");
     out += static_cast<char>(*code);
   }
   return out;
 }
 
-}  // namespace pack
+}  // namespace textart

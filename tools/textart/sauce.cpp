@@ -1,8 +1,8 @@
-#include "tools/pack/sauce.h"
+#include "tools/textart/sauce.h"
 
 #include <cstring>
 
-namespace pack {
+namespace textart {
 
 namespace {
 
@@ -34,4 +34,4 @@ SaucedArt splitSauce(std::span<const uint8_t> file) {
   return out;
 }
 
-}  // namespace pack
+}  // namespace textart

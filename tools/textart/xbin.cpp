@@ -1,10 +1,9 @@
-#include "tools/pack/xbin.h"
+#include "tools/textart/xbin.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include "tools/pack/cell_grid.h"
-
-namespace pack {
+namespace textart {
 
 namespace {
 
@@ -15,36 +14,46 @@ class Reader {
  public:
   Reader(std::span<const uint8_t> bytes, const std::string& name) : bytes_(bytes), name_(name) {}
   uint8_t byte(const char* what) {
-    if (at_ >= bytes_.size()) throw PackError(name_, 0, std::string("ends inside its ") + what);
+    if (at_ >= bytes_.size()) endsInside(what);
     return bytes_[at_++];
   }
   void skip(size_t n, const char* what) {
-    if (bytes_.size() - at_ < n) throw PackError(name_, 0, std::string("ends inside its ") + what);
+    if (bytes_.size() - at_ < n) endsInside(what);
     at_ += n;
+  }
+  // From here on a message about the image names the row of the cell it was reading.
+  void readingCells(const size_t* cell, int width) {
+    cell_ = cell;
+    width_ = width;
   }
 
  private:
+  [[noreturn]] void endsInside(const char* what) {
+    std::string row = cell_ ? " (row " + std::to_string(*cell_ / width_ + 1) + ")" : "";
+    throw SourceError(name_, 0, "ends at offset " + std::to_string(bytes_.size()) + ", inside its " + what + row);
+  }
+
   std::span<const uint8_t> bytes_;
   const std::string& name_;
   size_t at_ = 0;
+  const size_t* cell_ = nullptr;
+  int width_ = 1;
 };
 
 }  // namespace
 
-Article convertXBin(std::span<const uint8_t> bytes, const std::string& name, Diagnostics& diagnostics) {
+CellImage readXBin(std::span<const uint8_t> bytes, const std::string& name, const ArtLimits& limits,
+                   Diagnostics& diagnostics) {
   if (bytes.size() < HEADER_SIZE || std::memcmp(bytes.data(), "XBIN\x1A", 5) != 0)
-    throw PackError(name, 0, "is not an XBin file (no \"XBIN\" header)");
+    throw SourceError(name, 0, "is not an XBin file (no \"XBIN\" header)");
   int width = bytes[5] | bytes[6] << 8;
   int height = bytes[7] | bytes[8] << 8;
   int fontHeight = bytes[9];
   uint8_t flags = bytes[10];
-  if (width == 0 || height == 0) throw PackError(name, 0, "is an XBin of no cells");
-  if (width > TEXT_COLUMNS)
-    throw PackError(name, 0, "is " + std::to_string(width) + " columns wide; the reader shows 80");
-  if (height > MAX_ATTR_LINES)
-    throw PackError(name, 0,
-                    "is " + std::to_string(height) + " lines high; a colour article holds at most " +
-                        std::to_string(MAX_ATTR_LINES));
+  if (width == 0 || height == 0) throw SourceError(name, 0, "is an XBin of no cells");
+  checkWidth(width, limits, name, "is " + std::to_string(width) + " columns wide");
+  if (height > limits.rows)
+    throw SourceError(name, 0, "is " + std::to_string(height) + " lines high; " + limits.rowsWhy);
 
   Reader in(bytes, name);
   in.skip(HEADER_SIZE, "header");
@@ -54,22 +63,21 @@ Article convertXBin(std::span<const uint8_t> bytes, const std::string& name, Dia
   }
   if (flags & FLAG_FONT) {
     if (fontHeight < 1 || fontHeight > 32)
-      throw PackError(name, 0, "gives a font height of " + std::to_string(fontHeight) + "; XBin allows 1 to 32");
+      throw SourceError(name, 0, "gives a font height of " + std::to_string(fontHeight) + "; XBin allows 1 to 32");
     in.skip(static_cast<size_t>(fontHeight) * ((flags & FLAG_512) ? 512 : 256), "font");
     diagnostics.warn(name, 0, "its font is left out: the magazine shows the reader's chosen font");
   }
   if (flags & FLAG_512)
     diagnostics.warn(name, 0, "uses 512 characters; attribute bit 3 shows as a bright foreground instead");
-  if (width < TEXT_COLUMNS)
-    diagnostics.warn(name, 0, "is " + std::to_string(width) + " columns wide; the rest of each row is left blank");
 
-  CellGrid grid(name);
+  CellGrid grid(name, width, limits);
   const size_t total = static_cast<size_t>(width) * height;
   size_t cell = 0;
   auto put = [&](uint8_t character, uint8_t attribute) {
     grid.put(static_cast<int>(cell / width), static_cast<int>(cell % width), character, attribute);
     ++cell;
   };
+  in.readingCells(&cell, width);
   if (flags & FLAG_COMPRESSED) {
     // Each run's first byte: two bits of kind, six of length - 1. Runs belong to one row,
     // but one that runs on into the next row is taken as it reads rather than refused.
@@ -107,11 +115,10 @@ Article convertXBin(std::span<const uint8_t> bytes, const std::string& name, Dia
       put(c, in.byte("image"));
     }
   }
-  Article article = grid.article();
-  if ((flags & FLAG_NON_BLINK) && grid.anyAttributeBit7())
+  if ((flags & FLAG_NON_BLINK) && grid.image().anyAttributeBit7())
     diagnostics.warn(name, 0,
                      "uses iCE colours: the magazine keeps the blink attribute, so its bright backgrounds blink");
-  return article;
+  return grid.image();
 }
 
-}  // namespace pack
+}  // namespace textart

@@ -1,21 +1,22 @@
-#include "tools/pack/ansi_art.h"
+#include "tools/textart/ansi.h"
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <vector>
 
-#include "tools/pack/cell_grid.h"
-#include "tools/pack/sauce.h"
+#include "tools/textart/cp437.h"
+#include "tools/textart/sauce.h"
 
-namespace pack {
+namespace textart {
 
 namespace {
 
 constexpr uint8_t ESC = 0x1B, SUB = 0x1A;
 constexpr int MAX_PARAMETERS = 16;
 constexpr int MAX_PARAMETER = 9999;  // more than any screen; keeps the arithmetic small
-// The cursor may go far below what a colour article holds (drawing there is refused, naming
-// the row); the bound only keeps the arithmetic small.
+// The cursor may go far below what the art may hold (drawing there is refused, naming the
+// row); the bound only keeps the arithmetic small.
 constexpr int ROW_LIMIT = 1 << 24;
 
 // The 16 colours of the text palette in 8-bit RGB, for PabloDraw's 24-bit colours.
@@ -53,8 +54,8 @@ struct Pen {
 
 class AnsiPlayer {
  public:
-  AnsiPlayer(const std::string& name, int width, bool ice, Diagnostics& diagnostics)
-      : name_(name), width_(width), ice_(ice), diagnostics_(diagnostics), grid_(name) {}
+  AnsiPlayer(const std::string& name, int width, const ArtLimits& limits, bool ice, Diagnostics& diagnostics)
+      : name_(name), width_(width), ice_(ice), diagnostics_(diagnostics), grid_(name, width, limits) {}
 
   void play(std::span<const uint8_t> art) {
     size_t i = 0;
@@ -73,8 +74,8 @@ class AnsiPlayer {
     }
   }
 
-  Article article() const { return grid_.article(); }
-  bool usedBit7() const { return grid_.anyAttributeBit7(); }
+  const CellImage& image() const { return grid_.image(); }
+  bool usedBit7() const { return grid_.image().anyAttributeBit7(); }
 
  private:
   void glyph(uint8_t b) {
@@ -204,25 +205,47 @@ class AnsiPlayer {
 
 }  // namespace
 
-Article convertAnsi(std::span<const uint8_t> bytes, const std::string& name, Diagnostics& diagnostics) {
+bool looksLikeUtf8(std::span<const uint8_t> bytes) {
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  bool beyondAscii = false;
+  size_t pos = 0;
+  while (pos < text.size() && text[pos] != SUB) {  // what follows the end of the art is no art
+    if (static_cast<uint8_t>(text[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    if (!nextUtf8(text, pos)) return false;
+    beyondAscii = true;
+  }
+  return beyondAscii;
+}
+
+CellImage readAnsi(std::span<const uint8_t> bytes, const std::string& name, const ArtLimits& limits,
+                   Diagnostics& diagnostics, int width) {
   SaucedArt file = splitSauce(bytes);
-  int width = TEXT_COLUMNS;
   bool ice = false;
   if (file.sauce && file.sauce->dataType == 1) {
-    if (file.sauce->tInfo1 > TEXT_COLUMNS)
-      throw PackError(name, 0,
-                      "its SAUCE record says " + std::to_string(file.sauce->tInfo1) +
-                          " columns; the reader shows 80");
-    if (file.sauce->tInfo1 > 0) width = file.sauce->tInfo1;
+    int said = file.sauce->tInfo1;
+    checkWidth(said, limits, name, "its SAUCE record says " + std::to_string(said) + " columns");
+    if (said > 0 && width > 0 && said != width)
+      throw SourceError(name, 0,
+                        "its SAUCE record says " + std::to_string(said) + " columns, not the " +
+                            std::to_string(width) + " it is given");
+    if (said > 0) width = said;
     ice = file.sauce->iceColours();
   }
-  AnsiPlayer player(name, width, ice, diagnostics);
+  if (width <= 0) width = TEXT_COLUMNS;
+  checkWidth(width, limits, name, "is " + std::to_string(width) + " columns wide");
+  if (looksLikeUtf8(file.art))
+    diagnostics.warn(name, 0,
+                     "looks like UTF-8, but ANSI art is read as code page 437 bytes: save it from the art "
+                     "editor in code page 437");
+  AnsiPlayer player(name, width, limits, ice, diagnostics);
   player.play(file.art);
-  Article article = player.article();
   if (ice && player.usedBit7())
     diagnostics.warn(name, 0,
                      "uses iCE colours: the magazine keeps the blink attribute, so its bright backgrounds blink");
-  return article;
+  return player.image();
 }
 
-}  // namespace pack
+}  // namespace textart
