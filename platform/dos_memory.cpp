@@ -27,12 +27,15 @@ uint16_t DosMemory::allocate(uint16_t paragraphs) {
   std::memset(block.bytes.get(), 0, size);
   uint16_t segment = static_cast<uint16_t>(candidate);
   blocks_.emplace(segment, std::move(block));
+  generation_.fetch_add(1, std::memory_order_release);
   return segment;
 }
 
 bool DosMemory::free(uint16_t segment) {
   std::lock_guard lock(mutex_);
-  return blocks_.erase(segment) == 1;
+  if (blocks_.erase(segment) != 1) return false;
+  generation_.fetch_add(1, std::memory_order_release);
+  return true;
 }
 
 uint8_t* DosMemory::block(uint16_t segment) {

@@ -11,12 +11,16 @@ Interrupts::Interrupts() {
 }
 
 void Interrupts::disable() {
-  cpuLock_.lock();
+  if (shared_) cpuLock_.lock();
   ++disableDepth_;
 }
 
 void Interrupts::enable() {
   // sti without a cli before it changes nothing.
+  if (!shared_) {
+    if (disableDepth_ > 0) --disableDepth_;
+    return;
+  }
   if (!cpuLock_.try_lock()) return;  // another thread holds it: that cli is not ours
   bool ours = disableDepth_ > 0;
   cpuLock_.unlock();
@@ -41,11 +45,17 @@ void Interrupts::writeCommand(uint8_t command) {
 }
 
 bool Interrupts::raise(int line) {
-  uint8_t bit = static_cast<uint8_t>(1u << line);
+  if (!shared_) return deliver(line);
   std::lock_guard lock(cpuLock_);
-  if ((mask_.load() & bit) || (inService_.load() & bit)) return false;
-  inService_.fetch_or(bit);
-  vectors_[8 + line].load()();
+  return deliver(line);
+}
+
+bool Interrupts::deliver(int line) {
+  uint8_t bit = static_cast<uint8_t>(1u << line);
+  if ((mask_.load(std::memory_order_acquire) & bit) || (inService_.load(std::memory_order_relaxed) & bit))
+    return false;
+  inService_.fetch_or(bit, std::memory_order_relaxed);
+  vectors_[8 + line].load(std::memory_order_acquire)();
   return true;
 }
 

@@ -43,9 +43,9 @@ void Machine::outp(uint16_t port, uint8_t value) {
   } else if (port >= 0x3C0 && port <= 0x3DF) {
     vga.write(port, value);
   } else if (soundBlaster.claims(port)) {
-    soundBlaster.write(port, value, sampleSink_);
+    if (soundBlaster.write(port, value) && soundSink_) soundSink_(timerClock(), value);
   } else if (printers.claims(port)) {
-    printers.write(port, value, sampleSink_);
+    if (printers.write(port, value) && soundSink_) soundSink_(timerClock(), value);
   }
 }
 
@@ -87,24 +87,28 @@ void Machine::copyFrom(uint8_t* destination, uint32_t linear, size_t bytes) {
 }
 
 Nanos Machine::timerClock() const {
-  Nanos at = inInterruptAt_.load();
+  Nanos at = inInterruptAt_.load(std::memory_order_relaxed);
   return at >= 0 ? at : host_.timerNow();
 }
 
 Nanos Machine::nextTimerInterrupt() const { return timer.nextInterrupt(lastTimerInterrupt_); }
 
-void Machine::runTimerUntil(Nanos t, const std::function<void(Nanos)>& afterEach) {
+void Machine::runTimerUntil(Nanos t) {
   for (;;) {
     Nanos next = timer.nextInterrupt(lastTimerInterrupt_);
     if (next > t) break;
     lastTimerInterrupt_ = next;
-    inInterruptAt_ = next;
+    inInterruptAt_.store(next, std::memory_order_relaxed);
     // A masked or still-unacknowledged IRQ 0 is simply not taken; the timer goes on.
     interrupts.raise(0);
-    inInterruptAt_ = -1;
+    inInterruptAt_.store(-1, std::memory_order_relaxed);
     ++timerInterrupts_;
-    if (afterEach) afterEach(next);
   }
+}
+
+void Machine::deliverInterruptsFromAnotherThread() {
+  interrupts.setShared(true);
+  timer.setShared(true);
 }
 
 void Machine::runCloseHandler() {

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 
 #include "platform/bios_data_area.h"
 #include "platform/dos_files.h"
@@ -55,14 +54,22 @@ class Machine {
   void copyFrom(uint8_t* destination, uint32_t linear, size_t bytes);
 
   // Delivers, in order, every IRQ 0 that timer channel 0 raises up to time t of the
-  // timer's clock, calling `afterEach` with each interrupt's time once its handler ran.
-  void runTimerUntil(Nanos t, const std::function<void(Nanos)>& afterEach = {});
+  // timer's clock.
+  void runTimerUntil(Nanos t);
   Nanos nextTimerInterrupt() const;
   Nanos timerClock() const;  // the time of the interrupt being handled, or the host's clock
   uint64_t timerInterrupts() const { return timerInterrupts_; }
 
-  // Every sample byte sent to the Sound Blaster's DAC or a printer port goes here too.
-  void setSampleSink(SampleSink sink) { sampleSink_ = std::move(sink); }
+  // Interrupts are delivered on the thread that runs the magazine, inside its waits, so
+  // nothing needs a lock. A host that delivers them from a thread of its own says so once,
+  // before that thread and the magazine start: from then on a section with interrupts
+  // disabled and a handler exclude each other, and the timer is read under its lock.
+  void deliverInterruptsFromAnotherThread();
+
+  // The sound output, the one way sound leaves the machine: every sample byte sent to the
+  // Sound Blaster's DAC or a printer port, with the timer's clock when it was sent (inside
+  // the timer interrupt, that interrupt's time). Called on the thread that sent it.
+  void setSoundSink(SoundSink sink) { soundSink_ = sink; }
 
   // What the program asked to run if the machine is switched off from outside.
   void setCloseHandler(void (*handler)()) { closeHandler_ = handler; }
@@ -74,7 +81,7 @@ class Machine {
 
  private:
   HostLink& host_;
-  SampleSink sampleSink_;
+  SoundSink soundSink_;
   void (*closeHandler_)() = nullptr;
   Nanos lastTimerInterrupt_ = 0;
   std::atomic<Nanos> inInterruptAt_{-1};

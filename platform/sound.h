@@ -6,11 +6,27 @@
 #include <functional>
 #include <utility>
 
+#include "platform/clock.h"
+
 namespace pc {
 
-// Told of every sample byte that reaches an output (the DSP's direct DAC, or a printer
-// port's data register).
-using SampleSink = std::function<void(uint8_t)>;
+// The sound output: told of every sample byte that reaches an output (the DSP's direct
+// DAC, or a printer port's data register) with the time, on the timer's clock, at which it
+// did. A plain function and its context rather than a std::function: it runs for every
+// sample, inside the timer interrupt.
+struct SoundSink {
+  using Function = void (*)(void* context, Nanos time, uint8_t sample);
+  Function function = nullptr;
+  void* context = nullptr;
+
+  // A sink that calls f(time, sample); f must outlive it.
+  template <class F>
+  static SoundSink calling(F& f) {
+    return {[](void* c, Nanos time, uint8_t sample) { (*static_cast<F*>(c))(time, sample); }, &f};
+  }
+  explicit operator bool() const { return function != nullptr; }
+  void operator()(Nanos time, uint8_t sample) const { function(context, time, sample); }
+};
 
 class SoundBlaster {
  public:
@@ -19,9 +35,10 @@ class SoundBlaster {
   uint16_t base() const { return base_; }
   bool claims(uint16_t port) const { return base_ != 0 && port >= base_ && port < base_ + 0x10; }
   uint8_t read(uint16_t port);
-  void write(uint16_t port, uint8_t value, const SampleSink& sink);
+  // True when `value` went to the DAC as a sample.
+  bool write(uint16_t port, uint8_t value);
 
-  uint8_t dac() const { return dac_.load(); }
+  uint8_t dac() const { return dac_.load(std::memory_order_relaxed); }
   bool speakerOn() const { return speaker_.load(); }
 
   // A card that has stopped answering: its write status keeps bit 7 (busy) set. What it
@@ -53,7 +70,8 @@ class ParallelPorts {
   uint16_t base(int n) const { return bases_[n]; }
   bool claims(uint16_t port) const;
   uint8_t read(uint16_t port) const;
-  void write(uint16_t port, uint8_t value, const SampleSink& sink);
+  // True when `value` went to a data register, and so to a converter on it.
+  bool write(uint16_t port, uint8_t value);
   uint8_t data(int n) const { return data_[n].load(); }
 
  private:

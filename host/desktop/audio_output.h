@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "host/common/audio_converter.h"
 #include "platform/machine.h"
@@ -26,13 +27,16 @@ class AudioOutput {
 
  private:
   static void callback(void* self, Uint8* stream, int bytes);
+  static void sample(void* self, pc::Nanos time, uint8_t value);
   void fill(int16_t* out, size_t frames);
 
   pc::Machine& machine_;
   SDL_AudioDeviceID device_ = 0;
   std::unique_ptr<host::AudioConverter> converter_;
+  // The audio thread holds it while it runs the timer and renders; a sample sent from any
+  // other thread takes it to reach the converter.
+  std::mutex converterMutex_;
   std::atomic<pc::Nanos> clock_{0};
-  std::atomic<uint8_t> sent_{0x80};
 };
 
 }  // namespace desktop

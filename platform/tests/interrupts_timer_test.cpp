@@ -91,6 +91,7 @@ TEST(Interrupts, DisabledSectionsExcludeTheHandler) {
     *flag = true;
     pc::outp(0x20, 0x20);
   });
+  pcm.m->deliverInterruptsFromAnotherThread();
   pc::disable();
   std::thread irq([&] { pcm.m->interrupts.raise(0); });
   std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int SPEED = 6;
 
-uint16_t stepFor(uint16_t period) { return static_cast<uint16_t>(playerState.periodStepConstant / period); }
+uint16_t stepFor(uint16_t period) { return static_cast<uint16_t>(player.state.periodStepConstant / period); }
 
 // Sample 1: 4,000 bytes, full volume; sample 2: quiet; sample 3: finetune -1;
 // sample 4: finetune -8; sample 5: 4,000 bytes looping from 200.
@@ -31,8 +31,8 @@ struct SongPc : PlayerPc {
     watchRows();
   }
   void toFirstRow() { ticks(SPEED); }
-  Channel& ch(int n = 0) { return channels[n]; }
-  Voice& voice(int n = 0) { return playerState.voices[n]; }
+  Channel& ch(int n = 0) { return player.channels[n]; }
+  Voice& voice(int n = 0) { return player.state.voices[n]; }
 };
 
 }  // namespace
@@ -46,11 +46,11 @@ TEST(Sequencer, TheFirstRowComesOnTheSixthTickAndEachRowLastsSpeedTicks) {
   EXPECT_EQ(pcm.voice().segment, 0);  // nothing sounds before the first row
   pcm.ticks(1);
   ASSERT_EQ(rowsRead().size(), 1u);
-  EXPECT_EQ(pcm.voice().segment, playerState.sampleBlocks[0]);
+  EXPECT_EQ(pcm.voice().segment, player.state.sampleBlocks[0]);
   pcm.ticks(SPEED * 63);
   EXPECT_EQ(rowsRead().size(), 64u);
-  EXPECT_EQ(sequencer.songPosition, 0);  // the song of length 1 starts again
-  EXPECT_EQ(sequencer.rowOffset, 0);
+  EXPECT_EQ(player.sequencer.songPosition, 0);  // the song of length 1 starts again
+  EXPECT_EQ(player.sequencer.rowOffset, 0);
 }
 
 TEST(Sequencer, SetSpeedTakesOneToThirtyOneAndIgnoresTheRest) {
@@ -62,7 +62,7 @@ TEST(Sequencer, SetSpeedTakesOneToThirtyOneAndIgnoresTheRest) {
     song.cell(0, 0, 2, {.effect = 0xF, .parameter = c.parameter});
     SongPc pcm(song);
     pcm.toFirstRow();
-    EXPECT_EQ(sequencer.speed, c.speed) << int(c.parameter);
+    EXPECT_EQ(player.sequencer.speed, c.speed) << int(c.parameter);
     EXPECT_EQ(rowsRead().back().speed, c.speed) << int(c.parameter);
     pcm.ticks(c.speed - 1);
     EXPECT_EQ(rowsRead().size(), 1u) << int(c.parameter);
@@ -168,7 +168,7 @@ TEST(Sequencer, FinePortamentoActsOnceOnTheRowTick) {
   EXPECT_EQ(pcm.ch().period, 413);
   pcm.ticks(1);
   EXPECT_EQ(pcm.ch().period, 416);
-  EXPECT_EQ(sequencer.fineSlideMask, 0xFF);
+  EXPECT_EQ(player.sequencer.fineSlideMask, 0xFF);
 }
 
 TEST(Sequencer, TonePortamentoSlidesToTheNoteAndStopsThere) {
@@ -184,7 +184,7 @@ TEST(Sequencer, TonePortamentoSlidesToTheNoteAndStopsThere) {
   std::vector<uint16_t> periods;
   while (periods.size() < 13) {
     pcm.ticks(1);
-    if (sequencer.tick != 0) periods.push_back(pcm.ch().period);
+    if (player.sequencer.tick != 0) periods.push_back(pcm.ch().period);
   }
   EXPECT_EQ(periods, (std::vector<uint16_t>{816, 776, 736, 696, 656, 616, 576, 536, 496, 456, 428, 428, 428}));
   EXPECT_EQ(pcm.voice().step, stepFor(428));
@@ -414,7 +414,7 @@ TEST(Sequencer, ASampleNumberWithoutANoteChangesTheVolumeAtOnce) {
   pcm.voice().position = 77;
   pcm.ticks(SPEED);
   EXPECT_EQ(pcm.voice().volume, 19);  // sample 2's 20
-  EXPECT_EQ(pcm.voice().segment, playerState.sampleBlocks[0]);  // still sample 1's data
+  EXPECT_EQ(pcm.voice().segment, player.state.sampleBlocks[0]);  // still sample 1's data
   EXPECT_EQ(pcm.voice().position, 77);
 }
 
@@ -430,7 +430,7 @@ TEST(Sequencer, ASampleNumberTheSongHasNoHeaderForIsIgnored) {
     song.cell(0, 1, 0, {.sample = c.sample, .period = 214});
     SongPc pcm(song);
     pcm.ticks(2 * SPEED);
-    EXPECT_EQ(pcm.ch().sampleSegment, playerState.sampleBlocks[1]) << int(c.sample);
+    EXPECT_EQ(pcm.ch().sampleSegment, player.state.sampleBlocks[1]) << int(c.sample);
     EXPECT_EQ(pcm.ch().volume, 20) << int(c.sample);
     EXPECT_EQ(pcm.ch().period, 214) << int(c.sample);  // the note itself still plays
   }
