@@ -40,6 +40,7 @@ class Interrupts {
 
  private:
   bool deliver(int line);
+  void changeInService(uint8_t set, uint8_t clear);
 
   std::array<std::atomic<InterruptHandler>, 256> vectors_;
   std::recursive_mutex cpuLock_;
@@ -48,5 +49,50 @@ class Interrupts {
   std::atomic<uint8_t> mask_{0xB8};  // as the BIOS leaves it: timer, keyboard, cascade open
   std::atomic<uint8_t> inService_{0};
 };
+
+// The controller's side of every timer interrupt, here so that delivering one costs no
+// call but the handler's.
+
+// Only while another thread delivers interrupts can two threads change the in-service
+// bits at once; otherwise a plain load and store do, without a locked instruction.
+inline void Interrupts::changeInService(uint8_t set, uint8_t clear) {
+  if (shared_) {
+    if (set) inService_.fetch_or(set);
+    if (clear) inService_.fetch_and(static_cast<uint8_t>(~clear));
+  } else {
+    uint8_t bits = inService_.load(std::memory_order_relaxed);
+    inService_.store(static_cast<uint8_t>((bits | set) & ~clear), std::memory_order_relaxed);
+  }
+}
+
+inline void Interrupts::writeCommand(uint8_t command) {
+  // Non-specific end of interrupt: the highest-priority line in service is done.
+  if (command == 0x20) {
+    uint8_t isr = inService_.load(std::memory_order_relaxed);
+    for (int line = 0; line < 8; ++line) {
+      if (isr & (1u << line)) {
+        changeInService(0, static_cast<uint8_t>(1u << line));
+        break;
+      }
+    }
+  } else if ((command & 0xF8) == 0x60) {  // specific end of interrupt
+    changeInService(0, static_cast<uint8_t>(1u << (command & 7)));
+  }
+}
+
+inline bool Interrupts::raise(int line) {
+  if (!shared_) return deliver(line);
+  std::lock_guard lock(cpuLock_);
+  return deliver(line);
+}
+
+inline bool Interrupts::deliver(int line) {
+  uint8_t bit = static_cast<uint8_t>(1u << line);
+  if ((mask_.load(std::memory_order_acquire) & bit) || (inService_.load(std::memory_order_relaxed) & bit))
+    return false;
+  changeInService(bit, 0);
+  vectors_[8 + line].load(std::memory_order_acquire)();
+  return true;
+}
 
 }  // namespace pc

@@ -2,6 +2,7 @@
 // timer interrupt's delivery. A host builds one Machine, attaches it, and runs the
 // magazine on it; the magazine reaches it through pc.h and dos.h only.
 #pragma once
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -80,7 +81,13 @@ class Machine {
   void noteEmptyKeyboardCheck();
 
  private:
+  // Which device answers each I/O port, settled once from the configuration, so that a
+  // port access is one look-up rather than a walk past every device.
+  enum class PortOwner : uint8_t { NONE, PIC_COMMAND, PIC_MASK, TIMER, VGA, SOUND_BLASTER, PRINTERS };
+  void mapPorts();
+
   HostLink& host_;
+  std::array<PortOwner, 0x10000> portOwners_;
   SoundSink soundSink_;
   void (*closeHandler_)() = nullptr;
   Nanos lastTimerInterrupt_ = 0;
@@ -89,8 +96,46 @@ class Machine {
   int64_t lastEmptyCheckFrame_ = -1;
 };
 
-// The machine the magazine runs on.
-Machine& machine();
+// The port bus, here so that the magazine's inp and outp reach a device without a call
+// between: the timer interrupt goes through it several times a sample.
+inline uint8_t Machine::inp(uint16_t port) {
+  switch (portOwners_[port]) {
+    case PortOwner::PIC_COMMAND: return interrupts.inService();
+    case PortOwner::PIC_MASK: return interrupts.readMask();
+    case PortOwner::TIMER: return timer.read(port);
+    case PortOwner::VGA: return vga.read(port);
+    case PortOwner::SOUND_BLASTER: return soundBlaster.read(port);
+    case PortOwner::PRINTERS: return printers.read(port);
+    case PortOwner::NONE: break;
+  }
+  return 0xFF;  // nothing answers: the bus floats high
+}
+
+inline void Machine::outp(uint16_t port, uint8_t value) {
+  switch (portOwners_[port]) {
+    case PortOwner::PIC_COMMAND: interrupts.writeCommand(value); break;
+    case PortOwner::PIC_MASK: interrupts.writeMask(value); break;
+    case PortOwner::TIMER: timer.write(port, value, timerClock()); break;
+    case PortOwner::VGA: vga.write(port, value); break;
+    case PortOwner::SOUND_BLASTER:
+      if (soundBlaster.write(port, value) && soundSink_) soundSink_(timerClock(), value);
+      break;
+    case PortOwner::PRINTERS:
+      if (printers.write(port, value) && soundSink_) soundSink_(timerClock(), value);
+      break;
+    case PortOwner::NONE: break;
+  }
+}
+
+inline Nanos Machine::timerClock() const {
+  Nanos at = inInterruptAt_.load(std::memory_order_relaxed);
+  return at >= 0 ? at : host_.timerNow();
+}
+
+// The machine the magazine runs on. Inline, since every port access and memory access of
+// the magazine goes through it.
+extern Machine* attachedMachine;
+inline Machine& machine() { return *attachedMachine; }
 void attach(Machine* m);
 
 // Power-on self test: BIOS data area, vectors, video mode 3, as the BIOS leaves them.

@@ -2,23 +2,7 @@
 
 namespace pc {
 
-uint8_t SoundBlaster::read(uint16_t port) {
-  switch (port - base_) {
-    case 0x0A:  // read data: 0AAh once after a reset
-      if (dataReady_.exchange(false)) return 0xAA;
-      return 0xFF;
-    case 0x0C:  // write status: bit 7 clear = ready for a command or data byte
-      return stalled_.load(std::memory_order_relaxed) ? 0xFF : 0x7F;
-    case 0x0E:  // read status: bit 7 set = a data byte waits
-      return dataReady_.load() ? 0xFF : 0x7F;
-    default:
-      return 0xFF;
-  }
-}
-
-// The flags are atomics so that another thread may look at the card; the interrupt that
-// drives it is their only writer while music plays, so plain loads and stores do.
-bool SoundBlaster::write(uint16_t port, uint8_t value) {
+bool SoundBlaster::writeAny(uint16_t port, uint8_t value) {
   if (probe_) probe_(static_cast<uint16_t>(port - base_), value);
   switch (port - base_) {
     case 0x06:

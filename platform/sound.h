@@ -52,6 +52,8 @@ class SoundBlaster {
   void setWriteProbe(WriteProbe probe) { probe_ = std::move(probe); }
 
  private:
+  bool writeAny(uint16_t port, uint8_t value);  // every write, the probe's too
+
   uint16_t base_;
   WriteProbe probe_;
   std::atomic<bool> stalled_{false};
@@ -80,5 +82,38 @@ class ParallelPorts {
   std::atomic<uint8_t> data_[4];
   std::atomic<uint8_t> control_[4];
 };
+
+inline uint8_t SoundBlaster::read(uint16_t port) {
+  switch (port - base_) {
+    case 0x0A:  // read data: 0AAh once after a reset
+      if (dataReady_.exchange(false)) return 0xAA;
+      return 0xFF;
+    case 0x0C:  // write status: bit 7 clear = ready for a command or data byte
+      return stalled_.load(std::memory_order_relaxed) ? 0xFF : 0x7F;
+    case 0x0E:  // read status: bit 7 set = a data byte waits
+      return dataReady_.load() ? 0xFF : 0x7F;
+    default:
+      return 0xFF;
+  }
+}
+
+// Here rather than in sound.cpp: the timer interrupt reads the status and writes a
+// command and a sample for every sample. The flags are atomics so that another thread may
+// look at the card; the interrupt that drives it is their only writer while music plays,
+// so plain loads and stores do.
+inline bool SoundBlaster::write(uint16_t port, uint8_t value) {
+  if (!probe_ && port - base_ == 0x0C) {
+    if (dacByteNext_.load(std::memory_order_relaxed)) {
+      dacByteNext_.store(false, std::memory_order_relaxed);
+      dac_.store(value, std::memory_order_relaxed);
+      return true;
+    }
+    if (value == 0x10) {
+      dacByteNext_.store(true, std::memory_order_relaxed);
+      return false;
+    }
+  }
+  return writeAny(port, value);
+}
 
 }  // namespace pc

@@ -71,24 +71,6 @@ uint8_t Timer::speakerControl() const {
   return port61_;
 }
 
-Nanos Timer::nextInterrupt(Nanos after) const {
-  Guard lock(*this);
-  if (cursorValid_ && after >= from_) {
-    if (after < at_) return at_;
-    // The common case: the interrupt after the last one.
-    from_ = at_;
-    ++k_;
-    at_ += stepNanos_;
-    remainder_ += stepRemainder_;
-    if (remainder_ >= PIT_HZ) {
-      remainder_ -= PIT_HZ;
-      ++at_;
-    }
-    if (after < at_) return at_;
-  }
-  return seek(after);
-}
-
 Nanos Timer::seek(Nanos after) const {
   int64_t count = channels_[0].count;
   // k-th interrupt since the load comes at epoch + k * count input clocks.

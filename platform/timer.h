@@ -72,4 +72,23 @@ class Timer {
   int64_t stepNanos_ = POWER_ON_STEP / PIT_HZ, stepRemainder_ = POWER_ON_STEP % PIT_HZ;
 };
 
+// Inline: the machine asks for every interrupt.
+inline Nanos Timer::nextInterrupt(Nanos after) const {
+  Guard lock(*this);
+  if (cursorValid_ && after >= from_) {
+    if (after < at_) return at_;
+    // The common case: the interrupt after the last one.
+    from_ = at_;
+    ++k_;
+    at_ += stepNanos_;
+    remainder_ += stepRemainder_;
+    if (remainder_ >= PIT_HZ) {
+      remainder_ -= PIT_HZ;
+      ++at_;
+    }
+    if (after < at_) return at_;
+  }
+  return seek(after);
+}
+
 }  // namespace pc

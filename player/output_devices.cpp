@@ -48,8 +48,3 @@ void detectSoundBlaster() {
     }
   }
 }
-
-void waitForDsp(uint16_t port) {
-  for (int poll = 0; poll < DSP_WAIT_LIMIT; ++poll)
-    if ((pc::inp(port) & 0x80) == 0) return;
-}

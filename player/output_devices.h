@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/pc.h"
+
 enum DeviceKind : uint8_t {
   DEVICE_NONE = 0,
   DEVICE_SOUND_BLASTER = 1,
@@ -53,5 +55,9 @@ void detectParallelDacs();
 // A DSP at 210h..260h: the first that comes out of reset is chosen and its speaker turned on.
 void detectSoundBlaster();
 
-// Waits, boundedly, until the DSP behind `port` (base + 0Ch) takes a byte.
-void waitForDsp(uint16_t port);
+// Waits, boundedly, until the DSP behind `port` (base + 0Ch) takes a byte. Inline: the
+// timer interrupt waits twice a sample.
+inline void waitForDsp(uint16_t port) {
+  for (int poll = 0; poll < DSP_WAIT_LIMIT; ++poll)
+    if ((pc::inp(port) & 0x80) == 0) return;
+}

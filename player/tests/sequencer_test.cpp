@@ -436,6 +436,53 @@ TEST(Sequencer, ASampleNumberTheSongHasNoHeaderForIsIgnored) {
   }
 }
 
+// What the Sound Blaster is sent over the first `interrupts` interrupts of a song.
+std::vector<uint8_t> rendered(const ModuleBuilder& song, int interrupts) {
+  PlayerPc pcm;
+  pcm.init();
+  EXPECT_EQ(pcm.load(song), LOAD_OK);
+  EXPECT_TRUE(playerStart());
+  pcm.interrupts(interrupts);
+  return pcm.sent;
+}
+
+TEST(Sequencer, AnOutOfRangeSampleNumberPlaysExactlyAsSampleZero) {
+  // Row 0 starts a sample whose bytes all differ, so a restart shows; row 1 holds the
+  // cell under test, which must sound as the same cell with sample number 0.
+  struct Case {
+    const char* what;
+    bool fifteen;
+    Cell cell;
+  } cases[] = {
+      {"note delay, no note", false, {.sample = 0x20, .effect = 0xE, .parameter = 0xD2}},
+      {"note delay, no note, top bits", false, {.sample = 0xF1, .effect = 0xE, .parameter = 0xD1}},
+      {"note delay, 15 samples", true, {.sample = 16, .effect = 0xE, .parameter = 0xD3}},
+      {"note delay with a note", false, {.sample = 0x25, .period = 214, .effect = 0xE, .parameter = 0xD2}},
+      {"retrigger", false, {.sample = 0x40, .effect = 0xE, .parameter = 0x92}},
+      {"sample number alone", true, {.sample = 0x1F}},
+  };
+  TestSample ramp{.lengthWords = 2000, .volume = 64};
+  for (int i = 0; i < 4000; ++i) ramp.data.push_back(static_cast<int8_t>(i % 251 - 125));
+  for (const Case& c : cases) {
+    ModuleBuilder song, reference;
+    for (ModuleBuilder* s : {&song, &reference}) {
+      if (c.fifteen) s->fifteenSamples();
+      s->sample(1, ramp);
+      s->cell(0, 0, 0, {.sample = 1, .period = 428});
+    }
+    Cell none = c.cell;
+    none.sample = 0;
+    song.cell(0, 1, 0, c.cell);
+    reference.cell(0, 1, 0, none);
+    const int threeRows = 3 * SPEED * 160;
+    std::vector<uint8_t> heard = rendered(song, threeRows), expected = rendered(reference, threeRows);
+    ASSERT_EQ(heard.size(), expected.size()) << c.what;
+    size_t differing = 0;
+    for (size_t i = 0; i < heard.size(); ++i) differing += heard[i] != expected[i];
+    EXPECT_EQ(differing, 0u) << c.what;
+  }
+}
+
 TEST(Sequencer, FinetuneChoosesThePeriodRow) {
   struct Case {
     uint8_t sample;
