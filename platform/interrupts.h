@@ -88,8 +88,8 @@ inline bool Interrupts::raise(int line) {
 
 inline bool Interrupts::deliver(int line) {
   uint8_t bit = static_cast<uint8_t>(1u << line);
-  if ((mask_.load(std::memory_order_acquire) & bit) || (inService_.load(std::memory_order_relaxed) & bit))
-    return false;
+  bool masked = mask_.load(std::memory_order_acquire) & bit;
+  if (masked || (inService_.load(std::memory_order_relaxed) & bit)) return false;
   changeInService(bit, 0);
   vectors_[8 + line].load(std::memory_order_acquire)();
   return true;

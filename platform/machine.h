@@ -83,7 +83,9 @@ class Machine {
  private:
   // Which device answers each I/O port, settled once from the configuration, so that a
   // port access is one look-up rather than a walk past every device.
-  enum class PortOwner : uint8_t { NONE, PIC_COMMAND, PIC_MASK, TIMER, VGA, SOUND_BLASTER, PRINTERS };
+  enum class PortOwner : uint8_t {
+    NONE, PIC_COMMAND, PIC_MASK, TIMER, VGA, SOUND_BLASTER, PRINTERS,
+  };
   void mapPorts();
 
   HostLink& host_;

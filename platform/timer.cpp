@@ -81,11 +81,11 @@ Nanos Timer::seek(Nanos after) const {
   }
   Nanos t = epoch_ + pitTicksToNanos(k * count);
   while (t <= after) t = epoch_ + pitTicksToNanos(++k * count);
-  __int128 clocks = static_cast<__int128>(k) * count * 1'000'000'000;
-  k_ = k;
+  __int128 step = static_cast<__int128>(count) * 1'000'000'000;
+  __int128 clocks = k * step;
   at_ = t;
   remainder_ = static_cast<int64_t>(clocks % PIT_HZ);
-  Nanos previous = epoch_ + static_cast<Nanos>((clocks - static_cast<__int128>(count) * 1'000'000'000) / PIT_HZ);
+  Nanos previous = epoch_ + static_cast<Nanos>((clocks - step) / PIT_HZ);
   from_ = std::min(after, previous);
   cursorValid_ = true;
   return t;

@@ -62,10 +62,9 @@ class Timer {
   Nanos epoch_ = 0;  // when channel 0's current count was loaded
 
   // Interrupt k since the load comes at epoch + floor(k x count x 1e9 / PIT_HZ) ns. The
-  // last answer: interrupt `k_` at `at_`, the answer for any time from `from_` up to it,
-  // with the division's remainder, and what one more interrupt adds to both.
+  // last answer `at_`, which holds for any time from `from_` up to it, with the remainder
+  // of its division; and what one more interrupt adds to both.
   mutable bool cursorValid_ = false;
-  mutable int64_t k_ = 0;
   mutable Nanos from_ = 0, at_ = 0;
   mutable int64_t remainder_ = 0;
   static constexpr int64_t POWER_ON_STEP = int64_t{0x10000} * 1'000'000'000;
@@ -79,7 +78,6 @@ inline Nanos Timer::nextInterrupt(Nanos after) const {
     if (after < at_) return at_;
     // The common case: the interrupt after the last one.
     from_ = at_;
-    ++k_;
     at_ += stepNanos_;
     remainder_ += stepRemainder_;
     if (remainder_ >= PIT_HZ) {

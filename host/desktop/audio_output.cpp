@@ -10,7 +10,7 @@ namespace desktop {
 namespace {
 
 // Set on the audio thread while its callback runs the timer: the samples that the
-// interrupts send there go straight to the converter, the callback holding it already.
+// interrupts send there go straight to the converter.
 thread_local bool inCallback = false;
 
 // Some audio libraries report a missing device on standard error themselves (ALSA prints
@@ -82,13 +82,13 @@ void AudioOutput::sample(void* self, pc::Nanos time, uint8_t value) {
   if (inCallback) {
     audio->converter_->hold(time, value);
   } else {
-    std::lock_guard lock(audio->converterMutex_);
-    audio->converter_->hold(time, value);
+    audio->lateSample_.store(value, std::memory_order_relaxed);
   }
 }
 
 void AudioOutput::fill(int16_t* out, size_t frames) {
-  std::lock_guard lock(converterMutex_);
+  int late = lateSample_.exchange(-1, std::memory_order_relaxed);
+  if (late >= 0) converter_->hold(converter_->endOfNext(0), static_cast<uint8_t>(late));
   pc::Nanos until = converter_->endOfNext(frames);
   inCallback = true;
   machine_.runTimerUntil(until);

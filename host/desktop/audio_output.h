@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 
 #include "host/common/audio_converter.h"
 #include "platform/machine.h"
@@ -32,10 +31,11 @@ class AudioOutput {
 
   pc::Machine& machine_;
   SDL_AudioDeviceID device_ = 0;
-  std::unique_ptr<host::AudioConverter> converter_;
-  // The audio thread holds it while it runs the timer and renders; a sample sent from any
-  // other thread takes it to reach the converter.
-  std::mutex converterMutex_;
+  std::unique_ptr<host::AudioConverter> converter_;  // the audio thread's alone
+  // A sample sent outside the timer interrupt, by another thread: the converter takes it
+  // at the start of the next buffer. -1: none. (A lock here could meet the interrupt lock
+  // the other way round, if that thread sent it with interrupts disabled.)
+  std::atomic<int> lateSample_{-1};
   std::atomic<pc::Nanos> clock_{0};
 };
 
