@@ -43,16 +43,16 @@ void audioCallback(benchmark::State& state) {
   pc::Machine m(config, vhost);
   vhost.setMachine(&m);
   pc::attach(&m);
-  uint8_t sent = 0x80;
-  m.setSampleSink([&](uint8_t s) { sent = s; });
+  host::AudioConverterOptions options;
+  options.outputRate = RATE;
+  host::AudioConverter converter(options);
+  auto hold = [&](pc::Nanos at, uint8_t value) { converter.hold(at, value); };
+  m.setSoundSink(pc::SoundSink::calling(hold));
   playerInit(AUTO_DEVICE);
   playerSetRate(8000);
   playerLoadModule("zephy1.mod");
   playerStart();
 
-  host::AudioConverterOptions options;
-  options.outputRate = RATE;
-  host::AudioConverter converter(options);
   std::vector<int16_t> buffer(FRAMES);
   const int64_t perHour = 3600LL * RATE / FRAMES;
   double slowest = 0, total = 0;
@@ -60,7 +60,7 @@ void audioCallback(benchmark::State& state) {
     for (int64_t i = 0; i < perHour; ++i) {
       auto t0 = std::chrono::steady_clock::now();
       pc::Nanos until = converter.endOfNext(FRAMES);
-      m.runTimerUntil(until, [&](pc::Nanos at) { converter.hold(at, sent); });
+      m.runTimerUntil(until);
       converter.render(std::span<int16_t>(buffer));
       double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
       slowest = std::max(slowest, us);

@@ -133,7 +133,8 @@ void BM_PlayerOnTheEmulatedPc(benchmark::State& state) {
     auto machine = std::make_unique<pc::Machine>(config, virtualHost);
     virtualHost.setMachine(machine.get());
     pc::attach(machine.get());
-    machine->setSampleSink([&](uint8_t value) { benchmark::DoNotOptimize(value); });
+    auto sink = [](pc::Nanos, uint8_t value) { benchmark::DoNotOptimize(value); };
+    machine->setSoundSink(pc::SoundSink::calling(sink));
     playerInit(AUTO_DEVICE);
     playerSetRate(8000);
     if (playerLoadModule("BENCH.MOD") != 0) state.SkipWithError("the bench song does not load");
@@ -167,12 +168,12 @@ void BM_MixSample(benchmark::State& state) {
   for (int v = 0; v < 4; ++v) {
     blocks.push_back(dos::allocateMemory(4096));
     std::memset(pc::blockMemory(blocks.back()), 0x40 + v, 0x10000);
-    playerState.voices[v] = {.segment = blocks.back(), .position = 0, .loopStart = 0, .loopEnd = 60'000,
+    player.state.voices[v] = {.segment = blocks.back(), .position = 0, .loopStart = 0, .loopEnd = 60'000,
                              .step = static_cast<uint16_t>(0x100 + 37 * v), .end = 60'000, .fraction = 0, .volume = 48};
   }
   for (auto _ : state) benchmark::DoNotOptimize(mixSample());
   state.counters["samples_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  playerState.voices = {};
+  player.state.voices = {};
   for (uint16_t b : blocks) dos::freeMemory(b);
   pc::attach(nullptr);
 }

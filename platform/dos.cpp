@@ -43,5 +43,6 @@ void* farAllocate(uint32_t bytes) { return machine().farHeap.allocate(bytes); }
 void farRelease(void* block) { machine().farHeap.release(block); }
 
 uint8_t* blockMemory(uint16_t segment) { return machine().memory.block(segment); }
+uint32_t blockGeneration() { return machine().memory.generation(); }
 
 }  // namespace pc

@@ -50,5 +50,8 @@ void farRelease(void* block);
 // offset, and a few bytes past it, stay inside memory the block's owner holds.
 constexpr uint32_t BLOCK_SPARE = 64;
 uint8_t* blockMemory(uint16_t segment);
+// Changes whenever a block is allocated or freed: what blockMemory gave for a segment holds
+// while this stays the same.
+uint32_t blockGeneration();
 
 }  // namespace pc

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/dos.h"
 
@@ -23,16 +22,18 @@ uint16_t DosMemory::allocate(uint16_t paragraphs) {
   // The real memory behind the block reaches past its end, so that any 16-bit offset from
   // its segment (and a little more) stays inside it; it all starts zeroed.
   uint32_t size = std::max<uint32_t>(uint32_t{paragraphs} * 16, 0x10000) + BLOCK_SPARE;
-  Block block{paragraphs, std::make_unique<uint8_t[]>(size), size};
-  std::memset(block.bytes.get(), 0, size);
+  Block block{paragraphs, std::make_unique<uint8_t[]>(size), size};  // value-initialised: zeroed
   uint16_t segment = static_cast<uint16_t>(candidate);
   blocks_.emplace(segment, std::move(block));
+  generation_.fetch_add(1, std::memory_order_release);
   return segment;
 }
 
 bool DosMemory::free(uint16_t segment) {
   std::lock_guard lock(mutex_);
-  return blocks_.erase(segment) == 1;
+  if (blocks_.erase(segment) != 1) return false;
+  generation_.fetch_add(1, std::memory_order_release);
+  return true;
 }
 
 uint8_t* DosMemory::block(uint16_t segment) {

@@ -1,6 +1,7 @@
 // DOS memory blocks: 16-byte paragraphs named by their segment, handed out first-fit
 // from the free conventional memory above the program.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,6 +22,10 @@ class DosMemory {
   // The byte at a linear address inside some block, or nullptr.
   uint8_t* byteAt(uint32_t linear);
 
+  // Changes whenever a block is allocated or freed, so that code holding a block's memory
+  // (the player's mixer) can tell when to look it up again.
+  uint32_t generation() const { return generation_.load(std::memory_order_acquire); }
+
   uint32_t largestFree() const;  // paragraphs
   int blockCount() const;
 
@@ -33,6 +38,7 @@ class DosMemory {
   uint16_t first_, end_;
   std::map<uint16_t, Block> blocks_;
   mutable std::mutex mutex_;
+  std::atomic<uint32_t> generation_{0};
 };
 
 // The far heap: the C++ allocator, with an optional limit on the bytes held at once so

@@ -17,27 +17,82 @@ class Interrupts {
   InterruptHandler vector(uint8_t n) const { return vectors_[n].load(); }
   void setVector(uint8_t n, InterruptHandler h) { vectors_[n].store(h); }
 
-  // cli / sti from the main program. The timer interrupt takes the same lock, so it never
-  // runs inside a section with interrupts disabled.
+  // cli / sti from the main program. While another thread delivers interrupts (see
+  // setShared) the timer interrupt takes the same lock, so it never runs inside a section
+  // with interrupts disabled. When the magazine's own thread delivers them, inside its
+  // waits, a handler cannot come in the middle of its code anyway, and no lock is taken.
   void disable();
   void enable();
 
+  // Another thread delivers interrupts from now on. Set before that thread starts and
+  // outside any disabled section.
+  void setShared(bool shared) { shared_ = shared; }
+
   // Interrupt controller ports.
-  uint8_t readMask() const { return mask_.load(); }
-  void writeMask(uint8_t m) { mask_.store(m); }
+  uint8_t readMask() const { return mask_.load(std::memory_order_acquire); }
+  void writeMask(uint8_t m) { mask_.store(m, std::memory_order_release); }
   void writeCommand(uint8_t command);
-  uint8_t inService() const { return inService_.load(); }
+  uint8_t inService() const { return inService_.load(std::memory_order_relaxed); }
 
   // Raises IRQ `line`: if the controller lets it through, runs the handler of its vector
-  // (8 + line) under the interrupt lock and returns true.
+  // (8 + line), under the interrupt lock when it is shared, and returns true.
   bool raise(int line);
 
  private:
+  bool deliver(int line);
+  void changeInService(uint8_t set, uint8_t clear);
+
   std::array<std::atomic<InterruptHandler>, 256> vectors_;
   std::recursive_mutex cpuLock_;
+  bool shared_ = false;
   int disableDepth_ = 0;
   std::atomic<uint8_t> mask_{0xB8};  // as the BIOS leaves it: timer, keyboard, cascade open
   std::atomic<uint8_t> inService_{0};
 };
+
+// The controller's side of every timer interrupt, here so that delivering one costs no
+// call but the handler's.
+
+// Only while another thread delivers interrupts can two threads change the in-service
+// bits at once; otherwise a plain load and store do, without a locked instruction.
+inline void Interrupts::changeInService(uint8_t set, uint8_t clear) {
+  if (shared_) {
+    if (set) inService_.fetch_or(set);
+    if (clear) inService_.fetch_and(static_cast<uint8_t>(~clear));
+  } else {
+    uint8_t bits = inService_.load(std::memory_order_relaxed);
+    inService_.store(static_cast<uint8_t>((bits | set) & ~clear), std::memory_order_relaxed);
+  }
+}
+
+inline void Interrupts::writeCommand(uint8_t command) {
+  // Non-specific end of interrupt: the highest-priority line in service is done.
+  if (command == 0x20) {
+    uint8_t isr = inService_.load(std::memory_order_relaxed);
+    for (int line = 0; line < 8; ++line) {
+      if (isr & (1u << line)) {
+        changeInService(0, static_cast<uint8_t>(1u << line));
+        break;
+      }
+    }
+  } else if ((command & 0xF8) == 0x60) {  // specific end of interrupt
+    changeInService(0, static_cast<uint8_t>(1u << (command & 7)));
+  }
+}
+
+inline bool Interrupts::raise(int line) {
+  if (!shared_) return deliver(line);
+  std::lock_guard lock(cpuLock_);
+  return deliver(line);
+}
+
+inline bool Interrupts::deliver(int line) {
+  uint8_t bit = static_cast<uint8_t>(1u << line);
+  bool masked = mask_.load(std::memory_order_acquire) & bit;
+  if (masked || (inService_.load(std::memory_order_relaxed) & bit)) return false;
+  changeInService(bit, 0);
+  vectors_[8 + line].load(std::memory_order_acquire)();
+  return true;
+}
 
 }  // namespace pc

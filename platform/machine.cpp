@@ -7,52 +7,39 @@
 namespace pc {
 
 namespace {
-Machine* current = nullptr;
 
 constexpr bool isBda(uint32_t linear) { return linear >= 0x400 && linear < 0x500; }
 constexpr bool isVga(uint32_t linear) { return linear >= 0xA0000 && linear < 0xC0000; }
 }  // namespace
 
-Machine& machine() { return *current; }
-void attach(Machine* m) { current = m; }
+Machine* attachedMachine = nullptr;
+void attach(Machine* m) { attachedMachine = m; }
 
 Machine::Machine(const MachineConfig& config, HostLink& host)
     : soundBlaster(config.soundBlasterBase),
       printers(config.printerPorts),
       files(config.directory),
       host_(host) {
+  mapPorts();
   vga.attachHost(&host);
   powerOn(*this);
 }
 
-uint8_t Machine::inp(uint16_t port) {
-  if (port == 0x20) return interrupts.inService();
-  if (port == 0x21) return interrupts.readMask();
-  if ((port >= 0x40 && port <= 0x43) || port == 0x61) return timer.read(port);
-  if (port >= 0x3C0 && port <= 0x3DF) {
-    worked();
-    return vga.read(port);
-  }
-  if (soundBlaster.claims(port)) return soundBlaster.read(port);
-  if (printers.claims(port)) return printers.read(port);
-  return 0xFF;  // nothing answers: the bus floats high
-}
-
-void Machine::outp(uint16_t port, uint8_t value) {
-  if (port == 0x20) {
-    interrupts.writeCommand(value);
-  } else if (port == 0x21) {
-    interrupts.writeMask(value);
-  } else if ((port >= 0x40 && port <= 0x43) || port == 0x61) {
-    timer.write(port, value, timerClock());
-  } else if (port >= 0x3C0 && port <= 0x3DF) {
-    worked();
-    vga.write(port, value);
-  } else if (soundBlaster.claims(port)) {
-    soundBlaster.write(port, value, sampleSink_);
-  } else if (printers.claims(port)) {
-    printers.write(port, value, sampleSink_);
-  }
+void Machine::mapPorts() {
+  auto own = [this](uint32_t first, uint32_t count, PortOwner owner) {
+    for (uint32_t port = first; port < first + count && port <= 0xFFFF; ++port) portOwners_[port] = owner;
+  };
+  portOwners_.fill(PortOwner::NONE);
+  // Where two devices claim a port the one set later wins: the interrupt controller,
+  // then the timer, the VGA, the card and the printer ports, in this order.
+  for (int n = 0; n < 4; ++n)
+    if (printers.base(n) != 0) own(printers.base(n), 3, PortOwner::PRINTERS);
+  if (soundBlaster.base() != 0) own(soundBlaster.base(), 0x10, PortOwner::SOUND_BLASTER);
+  own(0x3C0, 0x20, PortOwner::VGA);
+  own(0x40, 4, PortOwner::TIMER);
+  own(0x61, 1, PortOwner::TIMER);
+  own(0x21, 1, PortOwner::PIC_MASK);
+  own(0x20, 1, PortOwner::PIC_COMMAND);
 }
 
 void Machine::int86(uint8_t vector, Regs& regs) {
@@ -107,25 +94,24 @@ void Machine::copyFrom(uint8_t* destination, uint32_t linear, size_t bytes) {
   for (size_t i = 0; i < bytes; ++i) destination[i] = peekb(static_cast<uint32_t>(linear + i));
 }
 
-Nanos Machine::timerClock() const {
-  Nanos at = inInterruptAt_.load();
-  return at >= 0 ? at : host_.timerNow();
-}
-
 Nanos Machine::nextTimerInterrupt() const { return timer.nextInterrupt(lastTimerInterrupt_); }
 
-void Machine::runTimerUntil(Nanos t, const std::function<void(Nanos)>& afterEach) {
+void Machine::runTimerUntil(Nanos t) {
   for (;;) {
     Nanos next = timer.nextInterrupt(lastTimerInterrupt_);
     if (next > t) break;
     lastTimerInterrupt_ = next;
-    inInterruptAt_ = next;
+    inInterruptAt_.store(next, std::memory_order_relaxed);
     // A masked or still-unacknowledged IRQ 0 is simply not taken; the timer goes on.
     interrupts.raise(0);
-    inInterruptAt_ = -1;
+    inInterruptAt_.store(-1, std::memory_order_relaxed);
     ++timerInterrupts_;
-    if (afterEach) afterEach(next);
   }
+}
+
+void Machine::deliverInterruptsFromAnotherThread() {
+  interrupts.setShared(true);
+  timer.setShared(true);
 }
 
 void Machine::runCloseHandler() {

@@ -2,10 +2,10 @@
 // timer interrupt's delivery. A host builds one Machine, attaches it, and runs the
 // magazine on it; the magazine reaches it through pc.h and dos.h only.
 #pragma once
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 
 #include "platform/bios_data_area.h"
 #include "platform/dos_files.h"
@@ -55,14 +55,22 @@ class Machine {
   void copyFrom(uint8_t* destination, uint32_t linear, size_t bytes);
 
   // Delivers, in order, every IRQ 0 that timer channel 0 raises up to time t of the
-  // timer's clock, calling `afterEach` with each interrupt's time once its handler ran.
-  void runTimerUntil(Nanos t, const std::function<void(Nanos)>& afterEach = {});
+  // timer's clock.
+  void runTimerUntil(Nanos t);
   Nanos nextTimerInterrupt() const;
   Nanos timerClock() const;  // the time of the interrupt being handled, or the host's clock
   uint64_t timerInterrupts() const { return timerInterrupts_; }
 
-  // Every sample byte sent to the Sound Blaster's DAC or a printer port goes here too.
-  void setSampleSink(SampleSink sink) { sampleSink_ = std::move(sink); }
+  // Interrupts are delivered on the thread that runs the magazine, inside its waits, so
+  // nothing needs a lock. A host that delivers them from a thread of its own says so once,
+  // before that thread and the magazine start: from then on a section with interrupts
+  // disabled and a handler exclude each other, and the timer is read under its lock.
+  void deliverInterruptsFromAnotherThread();
+
+  // The sound output, the one way sound leaves the machine: every sample byte sent to the
+  // Sound Blaster's DAC or a printer port, with the timer's clock when it was sent (inside
+  // the timer interrupt, that interrupt's time). Called on the thread that sent it.
+  void setSoundSink(SoundSink sink) { soundSink_ = sink; }
 
   // What the program asked to run if the machine is switched off from outside.
   void setCloseHandler(void (*handler)()) { closeHandler_ = handler; }
@@ -85,9 +93,16 @@ class Machine {
   // the VGA's ports), so that a busy loop can be told from checks between other work.
   // Only the main program's paths count: the timer interrupt uses none of them.
   void worked() { ++activity_; }
+  // Which device answers each I/O port, settled once from the configuration, so that a
+  // port access is one look-up rather than a walk past every device.
+  enum class PortOwner : uint8_t {
+    NONE, PIC_COMMAND, PIC_MASK, TIMER, VGA, SOUND_BLASTER, PRINTERS,
+  };
+  void mapPorts();
 
   HostLink& host_;
-  SampleSink sampleSink_;
+  std::array<PortOwner, 0x10000> portOwners_;
+  SoundSink soundSink_;
   void (*closeHandler_)() = nullptr;
   Nanos lastTimerInterrupt_ = 0;
   std::atomic<Nanos> inInterruptAt_{-1};
@@ -97,8 +112,46 @@ class Machine {
   int pollStreak_ = 0;
 };
 
-// The machine the magazine runs on.
-Machine& machine();
+// The port bus, here so that the magazine's inp and outp reach a device without a call
+// between: the timer interrupt goes through it several times a sample.
+inline uint8_t Machine::inp(uint16_t port) {
+  switch (portOwners_[port]) {
+    case PortOwner::PIC_COMMAND: return interrupts.inService();
+    case PortOwner::PIC_MASK: return interrupts.readMask();
+    case PortOwner::TIMER: return timer.read(port);
+    case PortOwner::VGA: worked(); return vga.read(port);
+    case PortOwner::SOUND_BLASTER: return soundBlaster.read(port);
+    case PortOwner::PRINTERS: return printers.read(port);
+    case PortOwner::NONE: break;
+  }
+  return 0xFF;  // nothing answers: the bus floats high
+}
+
+inline void Machine::outp(uint16_t port, uint8_t value) {
+  switch (portOwners_[port]) {
+    case PortOwner::PIC_COMMAND: interrupts.writeCommand(value); break;
+    case PortOwner::PIC_MASK: interrupts.writeMask(value); break;
+    case PortOwner::TIMER: timer.write(port, value, timerClock()); break;
+    case PortOwner::VGA: worked(); vga.write(port, value); break;
+    case PortOwner::SOUND_BLASTER:
+      if (soundBlaster.write(port, value) && soundSink_) soundSink_(timerClock(), value);
+      break;
+    case PortOwner::PRINTERS:
+      if (printers.write(port, value) && soundSink_) soundSink_(timerClock(), value);
+      break;
+    case PortOwner::NONE: break;
+  }
+}
+
+inline Nanos Machine::timerClock() const {
+  Nanos at = inInterruptAt_.load(std::memory_order_relaxed);
+  return at >= 0 ? at : host_.timerNow();
+}
+
+// The machine the magazine runs on. Inline, since every port access and memory access of
+// the magazine goes through it.
+extern Machine* attachedMachine;
+inline Machine& machine() { return *attachedMachine; }
 void attach(Machine* m);
 
 // Power-on self test: BIOS data area, vectors, video mode 3, as the BIOS leaves them.

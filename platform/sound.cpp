@@ -2,21 +2,7 @@
 
 namespace pc {
 
-uint8_t SoundBlaster::read(uint16_t port) {
-  switch (port - base_) {
-    case 0x0A:  // read data: 0AAh once after a reset
-      if (dataReady_.exchange(false)) return 0xAA;
-      return 0xFF;
-    case 0x0C:  // write status: bit 7 clear = ready for a command or data byte
-      return stalled_.load() ? 0xFF : 0x7F;
-    case 0x0E:  // read status: bit 7 set = a data byte waits
-      return dataReady_.load() ? 0xFF : 0x7F;
-    default:
-      return 0xFF;
-  }
-}
-
-void SoundBlaster::write(uint16_t port, uint8_t value, const SampleSink& sink) {
+bool SoundBlaster::writeAny(uint16_t port, uint8_t value) {
   if (probe_) probe_(static_cast<uint16_t>(port - base_), value);
   switch (port - base_) {
     case 0x06:
@@ -29,11 +15,12 @@ void SoundBlaster::write(uint16_t port, uint8_t value, const SampleSink& sink) {
       }
       break;
     case 0x0C:
-      if (dacByteNext_.exchange(false)) {
-        dac_ = value;
-        if (sink) sink(value);
+      if (dacByteNext_.load(std::memory_order_relaxed)) {
+        dacByteNext_.store(false, std::memory_order_relaxed);
+        dac_.store(value, std::memory_order_relaxed);
+        return true;
       } else if (value == 0x10) {
-        dacByteNext_ = true;
+        dacByteNext_.store(true, std::memory_order_relaxed);
       } else if (value == 0xD1) {
         speaker_ = true;
       } else if (value == 0xD3) {
@@ -43,6 +30,7 @@ void SoundBlaster::write(uint16_t port, uint8_t value, const SampleSink& sink) {
     default:
       break;
   }
+  return false;
 }
 
 ParallelPorts::ParallelPorts(const uint16_t (&bases)[4]) {
@@ -71,15 +59,15 @@ uint8_t ParallelPorts::read(uint16_t port) const {
   }
 }
 
-void ParallelPorts::write(uint16_t port, uint8_t value, const SampleSink& sink) {
+bool ParallelPorts::write(uint16_t port, uint8_t value) {
   int n = index(port);
-  if (n < 0) return;
+  if (n < 0) return false;
   if (port == bases_[n]) {
-    data_[n] = value;
-    if (sink) sink(value);
-  } else if (port == bases_[n] + 2) {
-    control_[n] = value;
+    data_[n].store(value, std::memory_order_relaxed);
+    return true;
   }
+  if (port == bases_[n] + 2) control_[n] = value;
+  return false;
 }
 
 }  // namespace pc

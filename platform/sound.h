@@ -6,11 +6,27 @@
 #include <functional>
 #include <utility>
 
+#include "platform/clock.h"
+
 namespace pc {
 
-// Told of every sample byte that reaches an output (the DSP's direct DAC, or a printer
-// port's data register).
-using SampleSink = std::function<void(uint8_t)>;
+// The sound output: told of every sample byte that reaches an output (the DSP's direct
+// DAC, or a printer port's data register) with the time, on the timer's clock, at which it
+// did. A plain function and its context rather than a std::function: it runs for every
+// sample, inside the timer interrupt.
+struct SoundSink {
+  using Function = void (*)(void* context, Nanos time, uint8_t sample);
+  Function function = nullptr;
+  void* context = nullptr;
+
+  // A sink that calls f(time, sample); f must outlive it.
+  template <class F>
+  static SoundSink calling(F& f) {
+    return {[](void* c, Nanos time, uint8_t sample) { (*static_cast<F*>(c))(time, sample); }, &f};
+  }
+  explicit operator bool() const { return function != nullptr; }
+  void operator()(Nanos time, uint8_t sample) const { function(context, time, sample); }
+};
 
 class SoundBlaster {
  public:
@@ -19,9 +35,10 @@ class SoundBlaster {
   uint16_t base() const { return base_; }
   bool claims(uint16_t port) const { return base_ != 0 && port >= base_ && port < base_ + 0x10; }
   uint8_t read(uint16_t port);
-  void write(uint16_t port, uint8_t value, const SampleSink& sink);
+  // True when `value` went to the DAC as a sample.
+  bool write(uint16_t port, uint8_t value);
 
-  uint8_t dac() const { return dac_.load(); }
+  uint8_t dac() const { return dac_.load(std::memory_order_relaxed); }
   bool speakerOn() const { return speaker_.load(); }
 
   // A card that has stopped answering: its write status keeps bit 7 (busy) set. What it
@@ -35,6 +52,8 @@ class SoundBlaster {
   void setWriteProbe(WriteProbe probe) { probe_ = std::move(probe); }
 
  private:
+  bool writeAny(uint16_t port, uint8_t value);  // every write, the probe's too
+
   uint16_t base_;
   WriteProbe probe_;
   std::atomic<bool> stalled_{false};
@@ -53,7 +72,8 @@ class ParallelPorts {
   uint16_t base(int n) const { return bases_[n]; }
   bool claims(uint16_t port) const;
   uint8_t read(uint16_t port) const;
-  void write(uint16_t port, uint8_t value, const SampleSink& sink);
+  // True when `value` went to a data register, and so to a converter on it.
+  bool write(uint16_t port, uint8_t value);
   uint8_t data(int n) const { return data_[n].load(); }
 
  private:
@@ -62,5 +82,38 @@ class ParallelPorts {
   std::atomic<uint8_t> data_[4];
   std::atomic<uint8_t> control_[4];
 };
+
+inline uint8_t SoundBlaster::read(uint16_t port) {
+  switch (port - base_) {
+    case 0x0A:  // read data: 0AAh once after a reset
+      if (dataReady_.exchange(false)) return 0xAA;
+      return 0xFF;
+    case 0x0C:  // write status: bit 7 clear = ready for a command or data byte
+      return stalled_.load(std::memory_order_relaxed) ? 0xFF : 0x7F;
+    case 0x0E:  // read status: bit 7 set = a data byte waits
+      return dataReady_.load() ? 0xFF : 0x7F;
+    default:
+      return 0xFF;
+  }
+}
+
+// Here rather than in sound.cpp: the timer interrupt reads the status and writes a
+// command and a sample for every sample. The flags are atomics so that another thread may
+// look at the card; the interrupt that drives it is their only writer while music plays,
+// so plain loads and stores do.
+inline bool SoundBlaster::write(uint16_t port, uint8_t value) {
+  if (!probe_ && port - base_ == 0x0C) {
+    if (dacByteNext_.load(std::memory_order_relaxed)) {
+      dacByteNext_.store(false, std::memory_order_relaxed);
+      dac_.store(value, std::memory_order_relaxed);
+      return true;
+    }
+    if (value == 0x10) {
+      dacByteNext_.store(true, std::memory_order_relaxed);
+      return false;
+    }
+  }
+  return writeAny(port, value);
+}
 
 }  // namespace pc

@@ -1,15 +1,17 @@
 #include "platform/timer.h"
 
+#include <algorithm>
+
 namespace pc {
 
 uint8_t Timer::read(uint16_t port) {
-  std::lock_guard lock(mutex_);
+  Guard lock(*this);
   if (port == 0x61) return port61_;
   return 0;  // count latches are not used by anything that runs here
 }
 
 void Timer::write(uint16_t port, uint8_t value, Nanos now) {
-  std::lock_guard lock(mutex_);
+  Guard lock(*this);
   if (port == 0x61) {
     port61_ = value;
     return;
@@ -51,21 +53,25 @@ void Timer::write(uint16_t port, uint8_t value, Nanos now) {
 }
 
 void Timer::loaded(int n, Nanos now) {
-  if (n == 0) epoch_ = now;
+  if (n != 0) return;
+  epoch_ = now;
+  int64_t step = int64_t{channels_[0].count} * 1'000'000'000;
+  stepNanos_ = step / PIT_HZ;
+  stepRemainder_ = step % PIT_HZ;
+  cursorValid_ = false;
 }
 
 Timer::Channel Timer::channel(int n) const {
-  std::lock_guard lock(mutex_);
+  Guard lock(*this);
   return channels_[n];
 }
 
 uint8_t Timer::speakerControl() const {
-  std::lock_guard lock(mutex_);
+  Guard lock(*this);
   return port61_;
 }
 
-Nanos Timer::nextInterrupt(Nanos after) const {
-  std::lock_guard lock(mutex_);
+Nanos Timer::seek(Nanos after) const {
   int64_t count = channels_[0].count;
   // k-th interrupt since the load comes at epoch + k * count input clocks.
   int64_t k = 1;
@@ -75,11 +81,18 @@ Nanos Timer::nextInterrupt(Nanos after) const {
   }
   Nanos t = epoch_ + pitTicksToNanos(k * count);
   while (t <= after) t = epoch_ + pitTicksToNanos(++k * count);
+  __int128 step = static_cast<__int128>(count) * 1'000'000'000;
+  __int128 clocks = k * step;
+  at_ = t;
+  remainder_ = static_cast<int64_t>(clocks % PIT_HZ);
+  Nanos previous = epoch_ + static_cast<Nanos>((clocks - step) / PIT_HZ);
+  from_ = std::min(after, previous);
+  cursorValid_ = true;
   return t;
 }
 
 Nanos Timer::period() const {
-  std::lock_guard lock(mutex_);
+  Guard lock(*this);
   return pitTicksToNanos(channels_[0].count);
 }
 

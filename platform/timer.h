@@ -26,17 +26,67 @@ class Timer {
   Channel channel(int n) const;
   uint8_t speakerControl() const;
 
-  // Time of the next IRQ 0 after `after` (exclusive), on the current count.
+  // Time of the next IRQ 0 after `after` (exclusive), on the current count. Asked for
+  // one interrupt after the other, it steps from the last answer without a division.
   Nanos nextInterrupt(Nanos after) const;
   Nanos period() const;  // of channel 0, rounded to nanoseconds
 
+  // Another thread reads the timer from now on (see Machine): take the lock. Set before
+  // that thread starts.
+  void setShared(bool shared) { shared_ = shared; }
+
  private:
+  // Locks the timer only while it is shared.
+  class Guard {
+   public:
+    explicit Guard(const Timer& t) : mutex_(t.shared_ ? &t.mutex_ : nullptr) {
+      if (mutex_) mutex_->lock();
+    }
+    ~Guard() {
+      if (mutex_) mutex_->unlock();
+    }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+
+   private:
+    std::mutex* mutex_;
+  };
+
   void loaded(int n, Nanos now);
+  Nanos seek(Nanos after) const;
 
   mutable std::mutex mutex_;
+  bool shared_ = false;
   Channel channels_[3];
   uint8_t port61_ = 0;
   Nanos epoch_ = 0;  // when channel 0's current count was loaded
+
+  // Interrupt k since the load comes at epoch + floor(k x count x 1e9 / PIT_HZ) ns. The
+  // last answer `at_`, which holds for any time from `from_` up to it, with the remainder
+  // of its division; and what one more interrupt adds to both.
+  mutable bool cursorValid_ = false;
+  mutable Nanos from_ = 0, at_ = 0;
+  mutable int64_t remainder_ = 0;
+  static constexpr int64_t POWER_ON_STEP = int64_t{0x10000} * 1'000'000'000;
+  int64_t stepNanos_ = POWER_ON_STEP / PIT_HZ, stepRemainder_ = POWER_ON_STEP % PIT_HZ;
 };
+
+// Inline: the machine asks for every interrupt.
+inline Nanos Timer::nextInterrupt(Nanos after) const {
+  Guard lock(*this);
+  if (cursorValid_ && after >= from_) {
+    if (after < at_) return at_;
+    // The common case: the interrupt after the last one.
+    from_ = at_;
+    at_ += stepNanos_;
+    remainder_ += stepRemainder_;
+    if (remainder_ >= PIT_HZ) {
+      remainder_ -= PIT_HZ;
+      ++at_;
+    }
+    if (after < at_) return at_;
+  }
+  return seek(after);
+}
 
 }  // namespace pc

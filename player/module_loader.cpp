@@ -5,44 +5,29 @@
 
 #include "platform/dos.h"
 #include "platform/pc.h"
-#include "player/player.h"
+#include "player/module_header.h"
 #include "player/player_state.h"
-#include "player/sequencer.h"
-
-ModuleHeader moduleHeader{};
-ModuleLayout moduleLayout{};
-
+#include "player/timing.h"
+#include "player/unload.h"
 
 namespace {
 
-constexpr ModuleLayout LAYOUT_15_SAMPLES = {15, 600, 472};
-constexpr ModuleLayout LAYOUT_31_SAMPLES = {31, 1084, 952};
-
-uint16_t headerOffset(int sampleNumber) {
-  return static_cast<uint16_t>(FIRST_SAMPLE_HEADER + SAMPLE_HEADER_SIZE * (sampleNumber - 1));
-}
-
-uint16_t nativeWord(uint16_t at) {
-  uint16_t value;
-  std::memcpy(&value, &moduleHeader[at], 2);
-  return value;
-}
-
 // The file keeps the words high byte first; the sequencer reads them in the machine's order.
 void convertWord(uint16_t at) {
-  uint16_t value = static_cast<uint16_t>(moduleHeader[at] << 8 | moduleHeader[at + 1]);
-  std::memcpy(&moduleHeader[at], &value, 2);
+  ModuleHeader& h = player.header;
+  uint16_t value = static_cast<uint16_t>(h[at] << 8 | h[at + 1]);
+  std::memcpy(&h[at], &value, 2);
 }
 
 // Only the first two characters are compared: M.K. and FLT4, and anything that starts
 // like them, are the 31-sample layout; every other tag (M!K!, 4CHN ...) is the older one.
 LoadResult detectFormat(int16_t handle) {
-  moduleLayout = LAYOUT_15_SAMPLES;
+  player.layout = LAYOUT_15_SAMPLES;
   uint8_t tag[4] = {};
   if (dos::seekFile(handle, TAG_OFFSET, dos::FROM_START) < 0) return LOAD_HEADER_FAILED;
   if (dos::readFile(handle, tag, sizeof tag) < 0) return LOAD_HEADER_FAILED;
   if ((tag[0] == 'M' && tag[1] == '.') || (tag[0] == 'F' && tag[1] == 'L'))
-    moduleLayout = LAYOUT_31_SAMPLES;
+    player.layout = LAYOUT_31_SAMPLES;
   dos::seekFile(handle, 0, dos::FROM_START);
   return LOAD_OK;
 }
@@ -57,7 +42,7 @@ int countPatterns() {
 }
 
 LoadResult loadPatterns(int16_t handle) {
-  playerState.patternBlocks.fill(0);
+  player.state.patternBlocks.fill(0);
   int patternCount = countPatterns();
   // A pattern number of 64 or more has no slot: such a song is refused before anything
   // is taken, so no later table look-up can reach beyond patternBlocks.
@@ -65,30 +50,30 @@ LoadResult loadPatterns(int16_t handle) {
   for (int pattern = 0; pattern < patternCount; ++pattern) {
     uint16_t segment = dos::allocateMemory(PATTERN_PARAGRAPHS);
     if (segment == 0) return LOAD_PATTERN_MEMORY;
-    playerState.patternBlocks[pattern] = segment;
+    player.state.patternBlocks[pattern] = segment;
   }
   for (int pattern = 0; pattern < patternCount; ++pattern) {
-    uint8_t* block = pc::blockMemory(playerState.patternBlocks[pattern]);
+    uint8_t* block = pc::blockMemory(player.state.patternBlocks[pattern]);
     if (dos::readFile(handle, block, PATTERN_SIZE) < 0) return LOAD_PATTERN_READ;
   }
   return LOAD_OK;
 }
 
 LoadResult loadSamples(int16_t handle) {
-  playerState.sampleBlocks.fill(0);
-  for (int sample = 1; sample <= moduleLayout.sampleCount; ++sample) {
-    uint16_t at = headerOffset(sample);
+  player.state.sampleBlocks.fill(0);
+  for (int sample = 1; sample <= player.layout.sampleCount; ++sample) {
+    uint16_t at = sampleHeaderOffset(sample);
     convertWord(at + 26);  // loopStartWords
     convertWord(at + 28);  // loopLengthWords
     convertWord(at + 22);  // lengthWords
-    uint16_t words = nativeWord(at + 22);
+    uint16_t words = sampleHeader(sample).lengthWords;
     if (words == 0) continue;
     if (words > MAX_SAMPLE_WORDS) return LOAD_SAMPLE_TOO_LONG;
     // The smallest multiple of 32 bytes above the sample: 2 to 32 bytes to spare.
     uint16_t paragraphs = static_cast<uint16_t>(2 * (words / 16 + 1));
     uint16_t segment = dos::allocateMemory(paragraphs);
     if (segment == 0) return LOAD_SAMPLE_MEMORY;
-    playerState.sampleBlocks[sample - 1] = segment;
+    player.state.sampleBlocks[sample - 1] = segment;
     uint16_t bytes = static_cast<uint16_t>(2 * words);
     if (dos::readFile(handle, pc::blockMemory(segment), bytes) < 0) return LOAD_SAMPLE_READ;
   }
@@ -98,40 +83,28 @@ LoadResult loadSamples(int16_t handle) {
 // The song stands at its start and plays nothing of an earlier one; what the channels
 // remember of effects carries over, as the first rows overwrite it anyway.
 void resetPlayback() {
-  sequencer.rowOffset = 0;
-  sequencer.songPosition = 0;
-  sequencer.tick = 0;
-  playerState.voices = {};
-  for (Channel& channel : channels) channel.sampleSegment = 0;
+  player.sequencer.rowOffset = 0;
+  player.sequencer.songPosition = 0;
+  player.sequencer.tick = 0;
+  player.state.voices = {};
+  for (Channel& channel : player.channels) channel.sampleSegment = 0;
   recomputeTiming();
-  for (Channel& channel : channels) channel.masterVolume = playerState.masterVolume;
-  playerState.moduleLoaded = true;
+  for (Channel& channel : player.channels) channel.masterVolume = player.state.masterVolume;
+  player.state.moduleLoaded = true;
 }
 
 }  // namespace
 
-SampleHeader sampleHeader(int sampleNumber) {
-  uint16_t at = headerOffset(sampleNumber);
-  return {nativeWord(at + 22), moduleHeader[at + 24], moduleHeader[at + 25], nativeWord(at + 26),
-          nativeWord(at + 28)};
-}
-
-uint8_t songLength() { return moduleHeader[moduleLayout.orderTableOffset - 2]; }
-
-uint8_t orderEntry(uint8_t position) {
-  return moduleHeader[moduleLayout.orderTableOffset + (position & 0x7F)];
-}
-
 uint16_t loadModule(const char* fileName) {
   int16_t handle = dos::openFile(fileName, dos::READ_ONLY);
   if (handle < 0) return LOAD_OPEN_FAILED;
-  playerState.moduleLoaded = false;
-  playerState.halted = true;
-  sequencer.speed = 6;
+  player.state.moduleLoaded = false;
+  player.state.halted = true;
+  player.sequencer.speed = 6;
 
   LoadResult result = detectFormat(handle);
   if (result == LOAD_OK &&
-      dos::readFile(handle, moduleHeader.data(), moduleLayout.headerSize) < 0)
+      dos::readFile(handle, player.header.data(), player.layout.headerSize) < 0)
     result = LOAD_HEADER_FAILED;
   if (result != LOAD_OK) {
     dos::closeFile(handle);
@@ -141,12 +114,12 @@ uint16_t loadModule(const char* fileName) {
   result = loadPatterns(handle);
   if (result == LOAD_OK) result = loadSamples(handle);
   if (result != LOAD_OK) {
-    playerStop();
+    unloadModule();
     dos::closeFile(handle);
     return result;
   }
   if (dos::closeFile(handle) != 0) {
-    playerStop();
+    unloadModule();
     return LOAD_CLOSE_FAILED;
   }
   resetPlayback();

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/pc.h"
+
 enum DeviceKind : uint8_t {
   DEVICE_NONE = 0,
   DEVICE_SOUND_BLASTER = 1,
@@ -19,8 +21,23 @@ constexpr int DEVICE_COUNT = 6;
 constexpr uint8_t DEVICE_INDEX_SOUND_BLASTER = 1;
 constexpr uint8_t DEVICE_INDEX_FIRST_LPT = 2;
 
-// Entry 1's port is filled in by detectSoundBlaster, entries 2..5 by detectParallelDacs.
-extern std::array<OutputDevice, DEVICE_COUNT> DEVICE_TABLE;
+// A device's name from eight characters, dropping the literal's terminator.
+constexpr std::array<char, 8> deviceName(const char (&text)[9]) {
+  std::array<char, 8> name{};
+  for (int i = 0; i < 8; ++i) name[i] = text[i];
+  return name;
+}
+
+// The devices as the program starts with them. The player's copy (Player::devices) gets
+// entry 1's port from detectSoundBlaster and entries 2..5's from detectParallelDacs.
+inline constexpr std::array<OutputDevice, DEVICE_COUNT> DEVICE_TABLE = {{
+    {deviceName("Reserved"), DEVICE_NONE, 0},
+    {deviceName("SBlaster"), DEVICE_SOUND_BLASTER, 0},
+    {deviceName("DAC-LPT1"), DEVICE_LPT_DAC, 0},
+    {deviceName("DAC-LPT2"), DEVICE_LPT_DAC, 0},
+    {deviceName("DAC-LPT3"), DEVICE_LPT_DAC, 0},
+    {deviceName("DAC-LPT4"), DEVICE_LPT_DAC, 0},
+}};
 
 constexpr uint8_t SB_DIRECT_DAC = 0x10;  // DSP: the next byte written is one sample
 constexpr uint8_t SB_SPEAKER_ON = 0xD1;
@@ -38,5 +55,9 @@ void detectParallelDacs();
 // A DSP at 210h..260h: the first that comes out of reset is chosen and its speaker turned on.
 void detectSoundBlaster();
 
-// Waits, boundedly, until the DSP behind `port` (base + 0Ch) takes a byte.
-void waitForDsp(uint16_t port);
+// Waits, boundedly, until the DSP behind `port` (base + 0Ch) takes a byte. Inline: the
+// timer interrupt waits twice a sample.
+inline void waitForDsp(uint16_t port) {
+  for (int poll = 0; poll < DSP_WAIT_LIMIT; ++poll)
+    if ((pc::inp(port) & 0x80) == 0) return;
+}

@@ -1,10 +1,14 @@
-// The player's global state: what the five operations set up and what the timer interrupt
-// works from. One instance, shared by the interface, the loader, the sequencer and the mixer.
+// The player's global state, all of it in one object: what the five operations set up,
+// what the loader reads in, what the sequencer remembers and what the timer interrupt
+// mixes. One instance, `player`; resetPlayer() puts it back as it is when the program
+// starts, for every fresh run (zephy-mod, the tests).
 #pragma once
 #include <array>
 #include <cstdint>
 
 #include "platform/dos.h"
+#include "player/module_header.h"
+#include "player/output_devices.h"
 
 constexpr uint32_t PIT_CLOCK = 1'193'180;        // input clock of the interval timer, Hz
 constexpr uint16_t DEFAULT_SAMPLE_RATE = 15'909;  // sampleRate until playerSetRate
@@ -16,6 +20,7 @@ constexpr uint16_t MINIMUM_SAMPLE_RATE = 19;      // below this the divisor need
 constexpr int MAX_SAMPLES = 31;
 constexpr int MAX_PATTERNS = 64;
 constexpr int VOICE_COUNT = 4;
+constexpr int CHANNEL_COUNT = 4;  // channel n drives voice n
 
 // What the mixer plays on one channel. The sequencer writes it, the mixer advances it.
 struct Voice {
@@ -27,6 +32,14 @@ struct Voice {
   uint16_t end = 0;        // where the current pass through the sample ends
   uint8_t fraction = 0;    // 1/256-byte part of the position
   uint8_t volume = 0;      // mixing factor, taken as signed; 0..63 in normal use
+
+  // The mixer's own note of the memory behind `segment`, so that it need not look the
+  // block up for every sample: good while the segment is `memorySegment` and no block was
+  // allocated or freed since `memoryGeneration` (pc::blockGeneration). Only the mixer
+  // writes them; a voice set up afresh, with them zero, is looked up again.
+  const uint8_t* memory = nullptr;
+  uint16_t memorySegment = 0;
+  uint32_t memoryGeneration = 0;
 };
 
 struct PlayerState {
@@ -52,8 +65,64 @@ struct PlayerState {
   std::array<Voice, VOICE_COUNT> voices{};
 };
 
-extern PlayerState playerState;
+// Where the song stands and what the next row needs.
+struct SequencerState {
+  uint8_t speed = 6;             // ticks per row
+  uint8_t tick = 0;              // tick within the row
+  uint16_t rowOffset = 0;        // row x 16 within the pattern
+  uint8_t songPosition = 0;      // index into the order table
+  uint8_t patternDelay = 0;      // rows still to be held by EEy
+  uint8_t patternDelayPending = 0;
+  bool loopJumpPending = false;  // E6y asked to go back within the pattern
+  uint8_t breakRow = 0;          // where the next pattern, or the loop, begins
+  bool positionJumpPending = false;
+  uint8_t fineSlideMask = 0xFF;  // 0x0F for the one fine slide that follows
+};
 
-// Timing values from sampleRate: samplesPerTick, tickCountdown, timerDivisor and
-// periodStepConstant. Run by playerSetRate and at the end of every successful load.
-void recomputeTiming();
+// What the sequencer remembers of one channel from row to row.
+struct Channel {
+  uint16_t note = 0;       // bytes 0 and 1 of the last cell
+  uint8_t command = 0;     // byte 2 of it (sample's low nibble and the effect)
+  uint8_t parameter = 0;   // byte 3 of it
+  uint16_t sampleSegment = 0;
+  uint16_t sampleLength = 0;  // words
+  uint16_t loopStartBytes = 0;
+  uint16_t loopEndBytes = 0;  // 0 = no loop
+  uint16_t period = 0;
+  uint8_t finetune = 0;       // row of PERIOD_TABLE
+  uint8_t volume = 0;         // 0..64
+  uint8_t portaDirection = 0; // 0: the period rises to the target; 1: it falls
+  uint8_t portaSpeed = 0;
+  uint16_t portaTarget = 0;   // 0 = none
+  uint8_t vibratoCommand = 0;
+  uint8_t vibratoPosition = 0;
+  uint8_t tremoloCommand = 0;
+  uint8_t tremoloPosition = 0;
+  uint8_t waveControl = 0;    // low nibble vibrato, high nibble tremolo
+  uint8_t glissando = 0;
+  uint8_t sampleOffset = 0;
+  uint8_t loopRow = 0;
+  uint8_t loopCount = 0;
+  uint8_t masterVolume = 0;
+};
+
+// Told of every row the sequencer reads (not of the repeats of a row held by EEy), after
+// its cells were played, so `speed` is the one the row lasts for. Runs inside the timer
+// interrupt: it must be quick and must not call the player. For zephy-mod --rows and tests.
+using RowObserver = void (*)(uint8_t position, uint8_t pattern, uint8_t row, uint8_t speed);
+
+struct Player {
+  PlayerState state;
+  SequencerState sequencer;
+  std::array<Channel, CHANNEL_COUNT> channels{};
+  ModuleHeader header{};
+  ModuleLayout layout;
+  // The output devices; detection fills in their ports.
+  std::array<OutputDevice, DEVICE_COUNT> devices = DEVICE_TABLE;
+  RowObserver rowObserver = nullptr;
+};
+
+extern Player player;
+
+// The player as it is when the program starts, before playerInit.
+void resetPlayer();

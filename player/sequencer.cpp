@@ -4,13 +4,9 @@
 #include <atomic>
 
 #include "platform/pc.h"
-#include "player/module_loader.h"
+#include "player/module_header.h"
 #include "player/period_tables.h"
 #include "player/player_state.h"
-
-SequencerState sequencer{};
-std::array<Channel, 4> channels{};
-RowObserver rowObserver = nullptr;
 
 namespace {
 
@@ -37,7 +33,7 @@ uint8_t highNibble(uint8_t v) { return v >> 4; }
 uint8_t lowNibble(uint8_t v) { return v & 0x0F; }
 
 Voice& voiceOf(const Channel& c) {
-  return playerState.voices[static_cast<size_t>(&c - channels.data())];
+  return player.state.voices[static_cast<size_t>(&c - player.channels.data())];
 }
 
 uint16_t periodAt(uint8_t finetuneRow, uint8_t index) {
@@ -46,7 +42,7 @@ uint16_t periodAt(uint8_t finetuneRow, uint8_t index) {
 
 void setStep(Channel& c, uint16_t period) {
   // A quotient above 16 bits needs a period below 2; it keeps its low 16 bits.
-  voiceOf(c).step = period == 0 ? 0 : static_cast<uint16_t>(playerState.periodStepConstant / period);
+  voiceOf(c).step = period == 0 ? 0 : static_cast<uint16_t>(player.state.periodStepConstant / period);
 }
 
 void refreshStep(Channel& c) { setStep(c, c.period); }
@@ -68,16 +64,16 @@ void startVoice(Channel& c) {
 // --- slides and oscillators --------------------------------------------------------------
 
 void portamentoUp(Channel& c, uint8_t amount) {
-  uint8_t a = amount & sequencer.fineSlideMask;
-  sequencer.fineSlideMask = 0xFF;
+  uint8_t a = amount & player.sequencer.fineSlideMask;
+  player.sequencer.fineSlideMask = 0xFF;
   c.period = static_cast<uint16_t>(c.period - a);
   if ((c.period & 0x0FFF) < PERIOD_MIN) c.period = static_cast<uint16_t>((c.period & 0xF000) | PERIOD_MIN);
   setStep(c, c.period & 0x0FFF);
 }
 
 void portamentoDown(Channel& c, uint8_t amount) {
-  uint8_t a = amount & sequencer.fineSlideMask;
-  sequencer.fineSlideMask = 0xFF;
+  uint8_t a = amount & player.sequencer.fineSlideMask;
+  player.sequencer.fineSlideMask = 0xFF;
   c.period = static_cast<uint16_t>(c.period + a);
   if ((c.period & 0x0FFF) >= PERIOD_MAX) c.period = static_cast<uint16_t>((c.period & 0xF000) | PERIOD_MAX);
   setStep(c, c.period & 0x0FFF);
@@ -152,7 +148,7 @@ void volumeSlide(Channel& c, uint8_t xy) {
 }
 
 void arpeggio(Channel& c) {
-  uint8_t k = sequencer.tick % 3;
+  uint8_t k = player.sequencer.tick % 3;
   if (k == 0) {
     refreshStep(c);
     return;
@@ -174,17 +170,17 @@ void arpeggio(Channel& c) {
 
 void extendedEffect(Channel& c) {
   uint8_t y = lowNibble(c.parameter);
-  uint8_t tick = sequencer.tick;
+  uint8_t tick = player.sequencer.tick;
   switch (highNibble(c.parameter)) {
     case FINE_PORTA_UP:
       if (tick == 0) {
-        sequencer.fineSlideMask = 0x0F;
+        player.sequencer.fineSlideMask = 0x0F;
         portamentoUp(c, c.parameter);
       }
       break;
     case FINE_PORTA_DOWN:
       if (tick == 0) {
-        sequencer.fineSlideMask = 0x0F;
+        player.sequencer.fineSlideMask = 0x0F;
         portamentoDown(c, c.parameter);
       }
       break;
@@ -194,7 +190,7 @@ void extendedEffect(Channel& c) {
     case PATTERN_LOOP:
       if (tick != 0) break;
       if (y == 0) {
-        c.loopRow = static_cast<uint8_t>(sequencer.rowOffset / ROW_BYTES);
+        c.loopRow = static_cast<uint8_t>(player.sequencer.rowOffset / ROW_BYTES);
       } else {
         bool jump;
         if (c.loopCount == 0) {
@@ -205,8 +201,8 @@ void extendedEffect(Channel& c) {
           jump = c.loopCount != 0;
         }
         if (jump) {
-          sequencer.breakRow = c.loopRow;
-          sequencer.loopJumpPending = true;
+          player.sequencer.breakRow = c.loopRow;
+          player.sequencer.loopJumpPending = true;
         }
       }
       break;
@@ -236,7 +232,7 @@ void extendedEffect(Channel& c) {
       if (tick == y && c.note != 0) startVoice(c);
       break;
     case PATTERN_DELAY:
-      if (tick == 0 && sequencer.patternDelay == 0) sequencer.patternDelayPending = static_cast<uint8_t>(y + 1);
+      if (tick == 0 && player.sequencer.patternDelay == 0) player.sequencer.patternDelayPending = static_cast<uint8_t>(y + 1);
       break;
     default: break;  // E0y, E8y, EFy
   }
@@ -309,9 +305,9 @@ void rowEffects(Channel& c) {
       break;
     }
     case POSITION_JUMP:
-      sequencer.songPosition = static_cast<uint8_t>(xx - 1);
-      sequencer.breakRow = 0;
-      sequencer.positionJumpPending = true;
+      player.sequencer.songPosition = static_cast<uint8_t>(xx - 1);
+      player.sequencer.breakRow = 0;
+      player.sequencer.positionJumpPending = true;
       break;
     case SET_VOLUME:
       c.volume = std::min<uint8_t>(xx, 64);
@@ -319,15 +315,15 @@ void rowEffects(Channel& c) {
       break;
     case PATTERN_BREAK: {
       int row = 10 * highNibble(xx) + lowNibble(xx);
-      sequencer.breakRow = static_cast<uint8_t>(row > 63 ? 0 : row);
-      sequencer.positionJumpPending = true;
+      player.sequencer.breakRow = static_cast<uint8_t>(row > 63 ? 0 : row);
+      player.sequencer.positionJumpPending = true;
       break;
     }
     case EXTENDED: extendedEffect(c); break;
     case SET_SPEED:
       if (xx > 0 && xx < 32) {
-        sequencer.speed = xx;
-        sequencer.tick = 0;
+        player.sequencer.speed = xx;
+        player.sequencer.tick = 0;
       }
       break;
     default: refreshStep(c); break;
@@ -336,7 +332,7 @@ void rowEffects(Channel& c) {
 
 void takeSample(Channel& c, int sampleNumber) {
   SampleHeader h = sampleHeader(sampleNumber);
-  c.sampleSegment = playerState.sampleBlocks[sampleNumber - 1];
+  c.sampleSegment = player.state.sampleBlocks[sampleNumber - 1];
   c.sampleLength = h.lengthWords;
   c.finetune = lowNibble(h.finetune);
   c.volume = h.defaultVolume;
@@ -360,9 +356,17 @@ void playRow(Channel& c, const uint8_t* cell) {
   c.parameter = cell[3];
 
   // A sample number the song has no header for (16..31 in the 15-sample layout, or the
-  // bits of a damaged cell) is ignored: the cell plays as if it named none.
+  // bits of a damaged cell) is ignored: the cell plays as if it named none. Its bits are
+  // dropped from the stored cell too, since the effects look at the cell again later (a
+  // note delay starts a voice for any nonzero note word; an all-zero cell refreshes the
+  // step on the next row).
   int sampleNumber = (cell[0] & 0xF0) | (cell[2] >> 4);
-  if (sampleNumber != 0 && sampleNumber <= moduleLayout.sampleCount) takeSample(c, sampleNumber);
+  if (sampleNumber > player.layout.sampleCount) {
+    c.note &= 0x0FFF;
+    c.command &= 0x0F;
+  } else if (sampleNumber != 0) {
+    takeSample(c, sampleNumber);
+  }
 
   uint16_t notePeriod = c.note & 0x0FFF;
   if (notePeriod == 0) {
@@ -390,27 +394,27 @@ void playRow(Channel& c, const uint8_t* cell) {
 }
 
 void nextPosition() {
-  sequencer.rowOffset = static_cast<uint16_t>(sequencer.breakRow * ROW_BYTES);
-  sequencer.breakRow = 0;
-  sequencer.positionJumpPending = false;
-  sequencer.songPosition = (sequencer.songPosition + 1) & 0x7F;
-  if (sequencer.songPosition == songLength()) sequencer.songPosition = 0;
+  player.sequencer.rowOffset = static_cast<uint16_t>(player.sequencer.breakRow * ROW_BYTES);
+  player.sequencer.breakRow = 0;
+  player.sequencer.positionJumpPending = false;
+  player.sequencer.songPosition = (player.sequencer.songPosition + 1) & 0x7F;
+  if (player.sequencer.songPosition == songLength()) player.sequencer.songPosition = 0;
 }
 
 void readRow() {
   static constexpr uint8_t EMPTY_ROW[ROW_BYTES] = {};
-  uint8_t position = sequencer.songPosition & 0x7F;
+  uint8_t position = player.sequencer.songPosition & 0x7F;
   uint8_t pattern = orderEntry(position);
-  uint8_t row = static_cast<uint8_t>(sequencer.rowOffset / ROW_BYTES);
+  uint8_t row = static_cast<uint8_t>(player.sequencer.rowOffset / ROW_BYTES);
   // The loader refuses a pattern number without a slot; a missing block still plays as
   // an empty row rather than reach outside the tables.
   const uint8_t* cells = EMPTY_ROW;
-  if (pattern < MAX_PATTERNS && sequencer.rowOffset < PATTERN_BYTES) {
-    if (const uint8_t* block = pc::blockMemory(playerState.patternBlocks[pattern]))
-      cells = block + sequencer.rowOffset;
+  if (pattern < MAX_PATTERNS && player.sequencer.rowOffset < PATTERN_BYTES) {
+    if (const uint8_t* block = pc::blockMemory(player.state.patternBlocks[pattern]))
+      cells = block + player.sequencer.rowOffset;
   }
-  for (int ch = 0; ch < 4; ++ch) playRow(channels[ch], cells + ch * CELL_BYTES);
-  if (rowObserver) rowObserver(position, pattern, row, sequencer.speed);
+  for (int ch = 0; ch < 4; ++ch) playRow(player.channels[ch], cells + ch * CELL_BYTES);
+  if (player.rowObserver) player.rowObserver(position, pattern, row, player.sequencer.speed);
 }
 
 }  // namespace
@@ -422,15 +426,15 @@ uint8_t findPeriodIndex(uint8_t finetuneRow, uint16_t period) {
 }
 
 void sequencerTick() {
-  if (std::atomic_ref<bool>(playerState.halted).load()) return;
-  SequencerState& s = sequencer;
+  if (std::atomic_ref<bool>(player.state.halted).load()) return;
+  SequencerState& s = player.sequencer;
   ++s.tick;
   if (s.tick < s.speed) {
-    for (Channel& c : channels) tickEffects(c);
+    for (Channel& c : player.channels) tickEffects(c);
   } else {
     s.tick = 0;
     if (s.patternDelay != 0) {
-      for (Channel& c : channels) tickEffects(c);
+      for (Channel& c : player.channels) tickEffects(c);
     } else {
       readRow();
     }

@@ -29,7 +29,7 @@ void writeMaskWithInterruptsOff(uint8_t mask) {
 }  // namespace
 
 void installTimer() {
-  PlayerState& p = playerState;
+  PlayerState& p = player.state;
   p.timerHooked = true;
   p.savedTimerVector = dos::getVector(TIMER_VECTOR);
   p.savedIrqMask = pc::inp(PIC_MASK);
@@ -46,7 +46,7 @@ void installTimer() {
 }
 
 void removeTimer() {
-  PlayerState& p = playerState;
+  PlayerState& p = player.state;
   if (p.initialised && p.timerHooked) {
     p.timerHooked = false;
     writeMaskWithInterruptsOff(0xFF);

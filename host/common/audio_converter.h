@@ -6,11 +6,8 @@
 // instead the staircase's exact mean over the sample's span (a zero-order hold, seen
 // through the output sample's own width). Then, by default, a 2nd-order low-pass at
 // 3.8 kHz, as the first cards' output stage had, takes the edge off the steps the way the
-// card's own filter did. The desktop host feeds it from SDL's audio callback:
-//
-//   pc::Nanos until = converter.endOfNext(frames);
-//   machine.runTimerUntil(until, [&](pc::Nanos at) { converter.hold(at, machine.soundBlaster.dac()); });
-//   converter.render(buffer);
+// card's own filter did. The machine's sound sink hands it each sample with its time
+// (hold); rendering asks for the machine to have run up to endOfNext first.
 #pragma once
 #include <cstdint>
 #include <deque>

@@ -7,7 +7,7 @@ void VirtualHost::waitUntil(pc::Nanos t) {
     // Step frame by frame so that a frame observer can stop the machine at a frame edge.
     pc::Nanos edge = pc::frameStart(pc::frameAt(now_) + 1);
     pc::Nanos until = edge < t ? edge : t;
-    if (machine_) machine_->runTimerUntil(until, onTimerInterrupt);
+    if (machine_) machine_->runTimerUntil(until);
     now_ = until;
     if (until == edge && onFrame) onFrame(pc::frameAt(edge));
   }

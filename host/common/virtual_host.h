@@ -24,8 +24,6 @@ class VirtualHost : public pc::HostLink {
   std::function<void(bool empty)> onKeyboardCheck;
   // Told of each frame whose retrace begins while time passes.
   std::function<void(int64_t frame)> onFrame;
-  // Told of each timer interrupt after its handler ran (for recording the sound output).
-  std::function<void(pc::Nanos)> onTimerInterrupt;
 
  private:
   pc::Machine* machine_ = nullptr;

@@ -26,13 +26,17 @@ class AudioOutput {
 
  private:
   static void callback(void* self, Uint8* stream, int bytes);
+  static void sample(void* self, pc::Nanos time, uint8_t value);
   void fill(int16_t* out, size_t frames);
 
   pc::Machine& machine_;
   SDL_AudioDeviceID device_ = 0;
-  std::unique_ptr<host::AudioConverter> converter_;
+  std::unique_ptr<host::AudioConverter> converter_;  // the audio thread's alone
+  // A sample sent outside the timer interrupt, by another thread: the converter takes it
+  // at the start of the next buffer. -1: none. (A lock here could meet the interrupt lock
+  // the other way round, if that thread sent it with interrupts disabled.)
+  std::atomic<int> lateSample_{-1};
   std::atomic<pc::Nanos> clock_{0};
-  std::atomic<uint8_t> sent_{0x80};
 };
 
 }  // namespace desktop

@@ -8,8 +8,10 @@ namespace {
 constexpr pc::Nanos BATCH = 4'000'000;
 }  // namespace
 
-TimerPump::TimerPump(pc::Machine& machine, RealTimeHost& host)
-    : machine_(machine), host_(host), thread_([this] { run(); }) {}
+TimerPump::TimerPump(pc::Machine& machine, RealTimeHost& host) : machine_(machine), host_(host) {
+  machine_.deliverInterruptsFromAnotherThread();
+  thread_ = std::thread([this] { run(); });
+}
 
 void TimerPump::stop() {
   {

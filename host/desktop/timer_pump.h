@@ -1,5 +1,5 @@
-// Delivers the timer's interrupts in real time, in small batches so the host sleeps
-// between them.
+// Delivers the timer's interrupts in real time when there is no audio device to pace
+// them, in small batches so the host sleeps between them. Nothing listens to the sound.
 #pragma once
 #include <atomic>
 #include <condition_variable>

@@ -103,15 +103,14 @@ int main(int argc, char** argv) {
   // plays; the WAV's rate follows the timer's rate when the first byte came.
   host::WavWriter wav;
   bool wavOpened = false, wavOk = true;
-  if (!wavPath.empty()) {
-    machine.setSampleSink([&](uint8_t sample) {
-      if (!wavOpened) {
-        wavOpened = true;
-        wavOk = wav.open(wavPath, host::wavRateForTimerCount(machine.timer.channel(0).count));
-      }
-      if (wavOk) wavOk = wav.write(sample);
-    });
-  }
+  auto record = [&](pc::Nanos, uint8_t sample) {
+    if (!wavOpened) {
+      wavOpened = true;
+      wavOk = wav.open(wavPath, host::wavRateForTimerCount(machine.timer.channel(0).count));
+    }
+    if (wavOk) wavOk = wav.write(sample);
+  };
+  if (!wavPath.empty()) machine.setSoundSink(pc::SoundSink::calling(record));
 
   host::KeyScript script(std::move(*items));
   auto frame = [&] { return pc::frameAt(virtualHost.now()); };

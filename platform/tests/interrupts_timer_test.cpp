@@ -70,6 +70,33 @@ TEST(Timer, TheMaskAndAMissingEndOfInterruptHoldIrqZeroBack) {
   EXPECT_EQ(handled.load(), 1);  // in service until acknowledged
 }
 
+TEST(Timer, InterruptTimesStepWithoutDriftAndAnswerAnyQuestion) {
+  // Interrupt k after a load at `epoch` comes at epoch + k x count input clocks, rounded
+  // down to the nanosecond: asked one after the other, asked twice, or asked out of turn.
+  struct Case {
+    uint16_t divisor;
+    pc::Nanos epoch;
+  } cases[] = {{149, 0}, {149, 123'456'789}, {75, 5}, {0, 1'000}, {1, 7}};
+  for (const Case& c : cases) {
+    pc::Timer timer;
+    timer.write(0x43, 0x34, c.epoch);
+    timer.write(0x40, c.divisor & 0xFF, c.epoch);
+    timer.write(0x40, c.divisor >> 8, c.epoch);
+    int64_t count = c.divisor == 0 ? 0x10000 : c.divisor;
+    auto expected = [&](int64_t k) { return c.epoch + pc::pitTicksToNanos(k * count); };
+    pc::Nanos last = 0;
+    for (int64_t k = 1; k <= 200'000; ++k) {
+      pc::Nanos next = timer.nextInterrupt(last);
+      ASSERT_EQ(next, expected(k)) << c.divisor << " interrupt " << k;
+      ASSERT_EQ(timer.nextInterrupt(last), next) << c.divisor << " asked again, " << k;
+      last = next;
+    }
+    EXPECT_EQ(timer.nextInterrupt(expected(1'000'000) - 1), expected(1'000'000)) << c.divisor;
+    EXPECT_EQ(timer.nextInterrupt(expected(10)), expected(11)) << c.divisor;
+    EXPECT_EQ(timer.nextInterrupt(c.epoch - 1), expected(1)) << c.divisor;
+  }
+}
+
 TEST(Timer, ChannelTwoAndPort61AreKeptAsWritten) {
   TestPc pcm;
   pc::outp(0x43, 0xB6);
@@ -91,6 +118,7 @@ TEST(Interrupts, DisabledSectionsExcludeTheHandler) {
     *flag = true;
     pc::outp(0x20, 0x20);
   });
+  pcm.m->deliverInterruptsFromAnotherThread();
   pc::disable();
   std::thread irq([&] { pcm.m->interrupts.raise(0); });
   std::this_thread::sleep_for(std::chrono::milliseconds(50));

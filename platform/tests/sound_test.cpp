@@ -10,7 +10,8 @@ using pc::testing::TestPc;
 TEST(SoundBlaster, ResetReadyAndTheDirectDac) {
   TestPc pcm;  // card at 220h
   std::vector<uint8_t> sent;
-  pcm.m->setSampleSink([&](uint8_t b) { sent.push_back(b); });
+  auto record = [&](pc::Nanos, uint8_t b) { sent.push_back(b); };
+  pcm.m->setSoundSink(pc::SoundSink::calling(record));
   pc::outp(0x226, 1);
   pc::outp(0x226, 0);
   EXPECT_EQ(pc::inp(0x22C) & 0x80, 0);  // ready for a command
@@ -40,7 +41,8 @@ TEST(ParallelPorts, TheBiosListsThemAndTheDataRegisterFeedsTheConverter) {
   EXPECT_EQ(pc::peekw(0x40, 0x08), 0);
   EXPECT_EQ(pc::peekw(0x40, 0x0A), 0x278);
   std::vector<uint8_t> sent;
-  pcm.m->setSampleSink([&](uint8_t b) { sent.push_back(b); });
+  auto record = [&](pc::Nanos, uint8_t b) { sent.push_back(b); };
+  pcm.m->setSoundSink(pc::SoundSink::calling(record));
   pc::outp(0x278, 0x80);
   pc::outp(0x378, 0x11);  // nothing there
   EXPECT_EQ(pcm.m->printers.data(1), 0x80);

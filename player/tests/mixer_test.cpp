@@ -45,9 +45,9 @@ TEST(Mixer, SumsFourVoicesAndInvertsTheTopBit) {
   for (const Case& c : cases) {
     PlayerPc pcm;
     uint16_t block = blockWith(std::vector<int8_t>(64, c.byte));
-    for (int v = 0; v < c.voices; ++v) playerState.voices[v] = playing(block, 50, c.volume);
+    for (int v = 0; v < c.voices; ++v) player.state.voices[v] = playing(block, 50, c.volume);
     EXPECT_EQ(mixSample(), c.value) << c.what;
-    for (int v = 0; v < c.voices; ++v) EXPECT_EQ(playerState.voices[v].position, 1) << c.what;
+    for (int v = 0; v < c.voices; ++v) EXPECT_EQ(player.state.voices[v].position, 1) << c.what;
   }
 }
 
@@ -65,11 +65,11 @@ TEST(Mixer, TheStepAdvancesBeforeTheByteIsRead) {
   for (int i = 0; i < 64; ++i) ramp[i] = static_cast<int8_t>(i);
   for (const Case& c : cases) {
     PlayerPc pcm;
-    playerState.voices[0] = playing(blockWith(ramp), 60, 64, c.step);
+    player.state.voices[0] = playing(blockWith(ramp), 60, 64, c.step);
     std::vector<uint16_t> positions;
     for (uint16_t expected : c.positions) {
       uint8_t value = mixSample();
-      positions.push_back(playerState.voices[0].position);
+      positions.push_back(player.state.voices[0].position);
       EXPECT_EQ(value, 128 + expected / 4) << c.step;  // byte i at volume 64 adds i / 4
     }
     EXPECT_EQ(positions, c.positions) << c.step;
@@ -78,11 +78,11 @@ TEST(Mixer, TheStepAdvancesBeforeTheByteIsRead) {
 
 TEST(Mixer, AOneShotStopsAndStays) {
   PlayerPc pcm;
-  playerState.voices[0] = playing(blockWith(std::vector<int8_t>(64, 100)), 10, 64);
+  player.state.voices[0] = playing(blockWith(std::vector<int8_t>(64, 100)), 10, 64);
   std::vector<uint8_t> values;
   for (int i = 0; i < 14; ++i) values.push_back(mixSample());
   EXPECT_EQ(values, (std::vector<uint8_t>{153, 153, 153, 153, 153, 153, 153, 153, 153, 153, 128, 128, 128, 128}));
-  EXPECT_EQ(playerState.voices[0].position, 10);
+  EXPECT_EQ(player.state.voices[0].position, 10);
 }
 
 TEST(Mixer, ALoopRunsItsFirstPassToTheEndThenWrapsAtTheLoopEnd) {
@@ -90,12 +90,12 @@ TEST(Mixer, ALoopRunsItsFirstPassToTheEndThenWrapsAtTheLoopEnd) {
   Voice v = playing(blockWith(std::vector<int8_t>(1000, 1)), 1000, 64, 0x0100);
   v.loopStart = 200;
   v.loopEnd = 597;
-  playerState.voices[0] = v;
+  player.state.voices[0] = v;
   std::vector<uint16_t> wraps;  // positions just after each jump back
   uint16_t last = 0, highest = 0;
   for (int i = 0; i < 2000; ++i) {
     mixSample();
-    uint16_t p = playerState.voices[0].position;
+    uint16_t p = player.state.voices[0].position;
     if (p < last) wraps.push_back(p);
     highest = std::max(highest, p);
     last = p;
@@ -103,7 +103,7 @@ TEST(Mixer, ALoopRunsItsFirstPassToTheEndThenWrapsAtTheLoopEnd) {
   EXPECT_EQ(highest, 1000);
   // 1,000 samples for the first pass, then one every 397.
   EXPECT_EQ(wraps, (std::vector<uint16_t>{201, 201, 201}));
-  EXPECT_EQ(playerState.voices[0].end, 597);
+  EXPECT_EQ(player.state.voices[0].end, 597);
 }
 
 TEST(Mixer, ASoundBlasterGetsTheDirectDacCommandBeforeEverySample) {
@@ -155,14 +155,14 @@ TEST(Mixer, WithoutADeviceNothingIsSentAndTheSongGoesOn) {
   config.printerPorts[0] = 0;
   PlayerPc pcm(config);
   pcm.init();
-  ASSERT_EQ(playerState.deviceIndex, 0);
+  ASSERT_EQ(player.state.deviceIndex, 0);
   ASSERT_EQ(pcm.load(oneNote()), LOAD_OK);
   watchRows();
   ASSERT_TRUE(playerStart());
   pcm.interrupts(160 * 6 * 8);
   EXPECT_TRUE(pcm.sent.empty());
   EXPECT_EQ(rowsRead().size(), 8u);
-  EXPECT_GT(playerState.voices[0].position, 1000);  // the voice was mixed all along
+  EXPECT_GT(player.state.voices[0].position, 1000);  // the voice was mixed all along
 }
 
 TEST(Mixer, TheSequencerRunsOnEvery160thInterruptAt8000Hz) {
@@ -171,11 +171,11 @@ TEST(Mixer, TheSequencerRunsOnEvery160thInterruptAt8000Hz) {
   ASSERT_EQ(pcm.load(oneNote()), LOAD_OK);
   ASSERT_TRUE(playerStart());
   std::vector<int> tickAt;
-  uint8_t lastTick = sequencer.tick;
+  uint8_t lastTick = player.sequencer.tick;
   for (int i = 1; i <= 160 * 8; ++i) {
     pcm.interrupts(1);
-    if (sequencer.tick != lastTick) tickAt.push_back(i);
-    lastTick = sequencer.tick;
+    if (player.sequencer.tick != lastTick) tickAt.push_back(i);
+    lastTick = player.sequencer.tick;
   }
   EXPECT_EQ(tickAt, (std::vector<int>{160, 320, 480, 640, 800, 960, 1120, 1280}));
 }

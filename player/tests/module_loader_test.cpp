@@ -47,9 +47,9 @@ TEST(ModuleLoader, TheTagChoosesTheLayoutByItsFirstTwoCharacters) {
     ModuleBuilder song = markedSong(5);
     song.tag = c.tag;
     EXPECT_EQ(pcm.load(song), LOAD_OK) << c.tag;
-    EXPECT_EQ(moduleLayout.sampleCount, c.sampleCount) << c.tag;
-    EXPECT_EQ(moduleLayout.headerSize, c.headerSize) << c.tag;
-    EXPECT_EQ(moduleLayout.orderTableOffset, c.orderTableOffset) << c.tag;
+    EXPECT_EQ(player.layout.sampleCount, c.sampleCount) << c.tag;
+    EXPECT_EQ(player.layout.headerSize, c.headerSize) << c.tag;
+    EXPECT_EQ(player.layout.orderTableOffset, c.orderTableOffset) << c.tag;
   }
 }
 
@@ -71,11 +71,11 @@ TEST(ModuleLoader, ReadsPatternsAndSamplesFromWhereEachLayoutPutsThem) {
     ASSERT_EQ(pcm.load(song), LOAD_OK);
     for (int p = 0; p <= c.highestPattern; ++p) {
       std::vector<uint8_t> expected(file.begin() + c.patternsAt + p * 1024, file.begin() + c.patternsAt + (p + 1) * 1024);
-      EXPECT_EQ(blockBytes(playerState.patternBlocks[p], 1024), expected) << "pattern " << p;
+      EXPECT_EQ(blockBytes(player.state.patternBlocks[p], 1024), expected) << "pattern " << p;
     }
-    EXPECT_EQ(playerState.patternBlocks[c.highestPattern + 1], 0);
-    EXPECT_EQ(blockBytes(playerState.sampleBlocks[0], 8), std::vector<uint8_t>(file.begin() + c.samplesAt, file.begin() + c.samplesAt + 8));
-    EXPECT_EQ(blockBytes(playerState.sampleBlocks[1], 4), (std::vector<uint8_t>{21, 22, 23, 24}));
+    EXPECT_EQ(player.state.patternBlocks[c.highestPattern + 1], 0);
+    EXPECT_EQ(blockBytes(player.state.sampleBlocks[0], 8), std::vector<uint8_t>(file.begin() + c.samplesAt, file.begin() + c.samplesAt + 8));
+    EXPECT_EQ(blockBytes(player.state.sampleBlocks[1], 4), (std::vector<uint8_t>{21, 22, 23, 24}));
     SampleHeader h = sampleHeader(1);
     EXPECT_EQ(h.lengthWords, 4);
     EXPECT_EQ(h.finetune, 0x1D);  // the sequencer takes the low 4 bits
@@ -98,7 +98,7 @@ TEST(ModuleLoader, EveryOrderEntryCountsForThePatterns) {
     song.songLength = c.songLength;
     song.orders[c.entry] = c.pattern;
     ASSERT_EQ(pcm.load(song), LOAD_OK) << c.entry;
-    EXPECT_NE(playerState.patternBlocks[c.pattern], 0) << c.entry;
+    EXPECT_NE(player.state.patternBlocks[c.pattern], 0) << c.entry;
     EXPECT_EQ(pcm.m().memory.blockCount(), c.pattern + 1 + 2) << c.entry;
   }
 }
@@ -115,10 +115,10 @@ TEST(ModuleLoader, SampleBlocksAreTheNextMultipleOf32BytesAboveTheSample) {
     song.sample(1, {.lengthWords = c.words, .fill = 5});
     song.sample(2, {.lengthWords = 1, .data = {77, 78}});  // its block follows the first
     ASSERT_EQ(pcm.load(song), LOAD_OK) << c.words;
-    uint16_t first = playerState.sampleBlocks[0], second = playerState.sampleBlocks[1];
+    uint16_t first = player.state.sampleBlocks[0], second = player.state.sampleBlocks[1];
     if (c.paragraphs == 0) {
       EXPECT_EQ(first, 0) << c.words;
-      EXPECT_EQ(second, playerState.patternBlocks[0] + 65) << c.words;
+      EXPECT_EQ(second, player.state.patternBlocks[0] + 65) << c.words;
     } else {
       EXPECT_EQ(second - first, c.paragraphs) << c.words;
       EXPECT_EQ(pc::blockMemory(first)[2 * c.words - 1], 5) << c.words;
@@ -139,7 +139,7 @@ TEST(ModuleLoader, AShortFileLeavesZerosBehindWhatItHolds) {
   file.resize(1084 + 1024 + 10);  // the sample's data stops after 10 of its 200 bytes
   ModuleBuilder::writeBytes(pcm.folder / "SHORT.MOD", file);
   ASSERT_EQ(playerLoadModule("SHORT.MOD"), LOAD_OK);
-  const uint8_t* sample = pc::blockMemory(playerState.sampleBlocks[0]);
+  const uint8_t* sample = pc::blockMemory(player.state.sampleBlocks[0]);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(sample[i], 9) << i;
   for (int i = 10; i < 0x10000 + 64; ++i) ASSERT_EQ(sample[i], 0) << i;
 
@@ -147,30 +147,30 @@ TEST(ModuleLoader, AShortFileLeavesZerosBehindWhatItHolds) {
   ModuleBuilder::writeBytes(pcm.folder / "SHORTER.MOD", file);
   ASSERT_TRUE(playerStop());
   ASSERT_EQ(playerLoadModule("SHORTER.MOD"), LOAD_OK);
-  EXPECT_EQ(blockBytes(playerState.patternBlocks[0], 1024), std::vector<uint8_t>(1024, 0));
+  EXPECT_EQ(blockBytes(player.state.patternBlocks[0], 1024), std::vector<uint8_t>(1024, 0));
 }
 
 TEST(ModuleLoader, StandsTheSongAtItsStartAndKeepsWhatTheChannelsRemember) {
   PlayerPc pcm;
   pcm.init();
   ModuleBuilder song = markedSong(0);
-  sequencer = {.speed = 3, .tick = 2, .rowOffset = 160, .songPosition = 4, .patternDelay = 2};
-  channels[1].sampleSegment = 0x1234;
-  channels[1].vibratoCommand = 0x47;
-  playerState.voices[2] = {.segment = 0x1234, .position = 9, .step = 0x100, .volume = 20};
+  player.sequencer = {.speed = 3, .tick = 2, .rowOffset = 160, .songPosition = 4, .patternDelay = 2};
+  player.channels[1].sampleSegment = 0x1234;
+  player.channels[1].vibratoCommand = 0x47;
+  player.state.voices[2] = {.segment = 0x1234, .position = 9, .step = 0x100, .volume = 20};
   ASSERT_EQ(pcm.load(song), LOAD_OK);
-  EXPECT_EQ(sequencer.speed, 6);
-  EXPECT_EQ(sequencer.tick, 0);
-  EXPECT_EQ(sequencer.rowOffset, 0);
-  EXPECT_EQ(sequencer.songPosition, 0);
-  EXPECT_EQ(sequencer.patternDelay, 2);  // carried over from the earlier song
-  EXPECT_EQ(channels[1].sampleSegment, 0);
-  EXPECT_EQ(channels[1].vibratoCommand, 0x47);
-  for (const Channel& c : channels) EXPECT_EQ(c.masterVolume, 255);
-  EXPECT_EQ(playerState.voices[2].segment, 0);
-  EXPECT_EQ(playerState.voices[2].step, 0);
-  EXPECT_TRUE(playerState.moduleLoaded);
-  EXPECT_TRUE(playerState.halted);  // until playerStart
+  EXPECT_EQ(player.sequencer.speed, 6);
+  EXPECT_EQ(player.sequencer.tick, 0);
+  EXPECT_EQ(player.sequencer.rowOffset, 0);
+  EXPECT_EQ(player.sequencer.songPosition, 0);
+  EXPECT_EQ(player.sequencer.patternDelay, 2);  // carried over from the earlier song
+  EXPECT_EQ(player.channels[1].sampleSegment, 0);
+  EXPECT_EQ(player.channels[1].vibratoCommand, 0x47);
+  for (const Channel& c : player.channels) EXPECT_EQ(c.masterVolume, 255);
+  EXPECT_EQ(player.state.voices[2].segment, 0);
+  EXPECT_EQ(player.state.voices[2].step, 0);
+  EXPECT_TRUE(player.state.moduleLoaded);
+  EXPECT_TRUE(player.state.halted);  // until playerStart
 }
 
 // --- failures ------------------------------------------------------------------------------
@@ -229,11 +229,11 @@ TEST(ModuleLoader, EveryFailureHasItsCodeAndLeavesNothingBehind) {
     inject(pcm.m(), c.faults);
 
     EXPECT_EQ(playerLoadModule("SONG.MOD"), c.expected) << c.what;
-    EXPECT_FALSE(playerState.moduleLoaded) << c.what;
+    EXPECT_FALSE(player.state.moduleLoaded) << c.what;
     EXPECT_EQ(pcm.m().memory.blockCount(), blocks) << c.what;
     EXPECT_EQ(pcm.m().files.openCount(), 0) << c.what;
-    for (uint16_t b : playerState.patternBlocks) EXPECT_EQ(b, 0) << c.what;
-    for (uint16_t b : playerState.sampleBlocks) EXPECT_EQ(b, 0) << c.what;
+    for (uint16_t b : player.state.patternBlocks) EXPECT_EQ(b, 0) << c.what;
+    for (uint16_t b : player.state.sampleBlocks) EXPECT_EQ(b, 0) << c.what;
     EXPECT_FALSE(playerStart()) << c.what;
     if (hog) dos::freeMemory(hog);
   }
@@ -243,12 +243,12 @@ TEST(ModuleLoader, AFileThatDoesNotOpenChangesNothing) {
   PlayerPc pcm;
   pcm.init();
   ASSERT_EQ(pcm.load(markedSong(0)), LOAD_OK);
-  sequencer.speed = 4;
-  PlayerState before = playerState;
+  player.sequencer.speed = 4;
+  PlayerState before = player.state;
   EXPECT_EQ(playerLoadModule("NOSUCH.MOD"), LOAD_OPEN_FAILED);
   EXPECT_EQ(playerLoadModule("not a dos name.mod"), LOAD_OPEN_FAILED);
-  EXPECT_TRUE(playerState.moduleLoaded);
-  EXPECT_EQ(playerState.sampleBlocks, before.sampleBlocks);
-  EXPECT_EQ(playerState.patternBlocks, before.patternBlocks);
-  EXPECT_EQ(sequencer.speed, 4);
+  EXPECT_TRUE(player.state.moduleLoaded);
+  EXPECT_EQ(player.state.sampleBlocks, before.sampleBlocks);
+  EXPECT_EQ(player.state.patternBlocks, before.patternBlocks);
+  EXPECT_EQ(player.sequencer.speed, 4);
 }

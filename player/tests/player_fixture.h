@@ -12,6 +12,7 @@
 #include "module_builder.h"
 #include "platform/dos.h"
 #include "player/mixer.h"
+#include "player/module_header.h"
 #include "player/module_loader.h"
 #include "player/output_devices.h"
 #include "player/player.h"
@@ -20,16 +21,6 @@
 #include "test_host.h"
 
 namespace zephy::testing {
-
-inline void resetPlayerGlobals() {
-  playerState = PlayerState{};
-  sequencer = SequencerState{};
-  channels = {};
-  moduleHeader = {};
-  moduleLayout = {};
-  rowObserver = nullptr;
-  for (OutputDevice& d : DEVICE_TABLE) d.port = 0;
-}
 
 // A folder of its own for each test's song files.
 inline std::filesystem::path freshFolder() {
@@ -45,13 +36,13 @@ inline std::filesystem::path freshFolder() {
 
 struct PlayerPc {
   explicit PlayerPc(pc::MachineConfig config = {}) {
-    resetPlayerGlobals();
+    resetPlayer();
     folder = freshFolder();
     config.directory = folder;
     machine = std::make_unique<pc::testing::TestPc>(config);
-    machine->m->setSampleSink([this](uint8_t b) { sent.push_back(b); });
+    machine->m->setSoundSink({[](void* self, pc::Nanos, uint8_t b) { static_cast<PlayerPc*>(self)->sent.push_back(b); }, this});
   }
-  ~PlayerPc() { resetPlayerGlobals(); }
+  ~PlayerPc() { resetPlayer(); }
 
   pc::Machine& m() { return *machine->m; }
 
@@ -70,7 +61,7 @@ struct PlayerPc {
   void loadForTicks(const ModuleBuilder& song) {
     init();
     ASSERT_EQ(load(song), LOAD_OK);
-    playerState.halted = false;
+    player.state.halted = false;
   }
 
   void ticks(int n) {
@@ -109,7 +100,7 @@ inline void recordRow(uint8_t position, uint8_t pattern, uint8_t row, uint8_t sp
 
 inline void watchRows() {
   rowsRead().clear();
-  rowObserver = &recordRow;
+  player.rowObserver = &recordRow;
 }
 
 }  // namespace zephy::testing

@@ -43,11 +43,11 @@ TEST(PlayerInit, DetectsTheCardAndThePrinterPorts) {
     std::copy(c.printers.begin(), c.printers.end(), config.printerPorts);
     PlayerPc pcm(config);
     playerInit(c.argument);
-    EXPECT_TRUE(playerState.initialised) << c.what;
-    EXPECT_EQ(playerState.deviceIndex, c.device) << c.what;
-    EXPECT_EQ(DEVICE_TABLE[1].port, c.cardPort) << c.what;
+    EXPECT_TRUE(player.state.initialised) << c.what;
+    EXPECT_EQ(player.state.deviceIndex, c.device) << c.what;
+    EXPECT_EQ(player.devices[1].port, c.cardPort) << c.what;
     EXPECT_EQ(pcm.m().soundBlaster.speakerOn(), c.card != 0) << c.what;
-    for (int n = 0; n < 4; ++n) EXPECT_EQ(DEVICE_TABLE[2 + n].port, c.printers[n]) << c.what << " LPT" << n + 1;
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(player.devices[2 + n].port, c.printers[n]) << c.what << " LPT" << n + 1;
   }
 }
 
@@ -66,10 +66,10 @@ TEST(PlayerSetRate, DerivesTheTimingFromTheRate) {
     playerInit(AUTO_DEVICE);
     playerSetRate(15'909);
     playerSetRate(c.rate);
-    EXPECT_EQ(playerState.samplesPerTick, c.samplesPerTick) << c.rate;
-    EXPECT_EQ(playerState.tickCountdown, c.samplesPerTick) << c.rate;
-    EXPECT_EQ(playerState.timerDivisor, c.divisor) << c.rate;
-    EXPECT_EQ(playerState.periodStepConstant, c.stepConstant) << c.rate;
+    EXPECT_EQ(player.state.samplesPerTick, c.samplesPerTick) << c.rate;
+    EXPECT_EQ(player.state.tickCountdown, c.samplesPerTick) << c.rate;
+    EXPECT_EQ(player.state.timerDivisor, c.divisor) << c.rate;
+    EXPECT_EQ(player.state.periodStepConstant, c.stepConstant) << c.rate;
   }
 }
 
@@ -96,13 +96,13 @@ TEST(PlayerStop, AFreeTheSystemRefusesStopsTheFreeingThere) {
   song.sample(2, {.lengthWords = 8});
   song.sample(3, {.lengthWords = 8});
   ASSERT_EQ(pcm.load(song), LOAD_OK);
-  uint16_t second = playerState.sampleBlocks[1], third = playerState.sampleBlocks[2];
+  uint16_t second = player.state.sampleBlocks[1], third = player.state.sampleBlocks[2];
   ASSERT_TRUE(dos::freeMemory(second));  // freed behind the player's back
   EXPECT_FALSE(playerStop());
-  EXPECT_EQ(playerState.sampleBlocks[0], 0);
-  EXPECT_EQ(playerState.sampleBlocks[1], second);
-  EXPECT_EQ(playerState.sampleBlocks[2], third);
-  EXPECT_NE(playerState.patternBlocks[0], 0);
+  EXPECT_EQ(player.state.sampleBlocks[0], 0);
+  EXPECT_EQ(player.state.sampleBlocks[1], second);
+  EXPECT_EQ(player.state.sampleBlocks[2], third);
+  EXPECT_NE(player.state.patternBlocks[0], 0);
 }
 
 TEST(PlayerStart, RefusesWithoutInitOrSongAndAfterAFailedLoad) {
@@ -151,7 +151,7 @@ TEST(PlayerStart, TakesTheTimerAndStopGivesEverythingBack) {
   EXPECT_EQ(pcm.m().timer.channel(2).count, 1331u);
   EXPECT_EQ(pcm.m().timer.channel(2).mode, 3);
   EXPECT_EQ(pcm.m().timer.speakerControl() & 3, 0);
-  EXPECT_TRUE(playerState.halted);
+  EXPECT_TRUE(player.state.halted);
   pcm.advanceSeconds(1.0);
   EXPECT_EQ(biosTicks(), ticks + 18);
   EXPECT_EQ(pcm.sent.size(), interrupts);  // nothing is sent once stopped
@@ -165,14 +165,14 @@ TEST(PlayerStart, WhilePlayingContinuesTheSameRow) {
   ASSERT_TRUE(playerStart());
   pcm.interrupts(160 * (6 + 3 * 6) + 80);  // rows 0..3 read, half a tick into row 3
   ASSERT_EQ(rowsRead().size(), 4u);
-  SequencerState before = sequencer;
-  uint16_t countdown = playerState.tickCountdown;
+  SequencerState before = player.sequencer;
+  uint16_t countdown = player.state.tickCountdown;
 
   ASSERT_TRUE(playerStart());
   EXPECT_EQ(dos::getVector(8), &timerInterrupt);
-  EXPECT_EQ(sequencer.rowOffset, before.rowOffset);
-  EXPECT_EQ(sequencer.tick, before.tick);
-  EXPECT_EQ(playerState.tickCountdown, countdown);
+  EXPECT_EQ(player.sequencer.rowOffset, before.rowOffset);
+  EXPECT_EQ(player.sequencer.tick, before.tick);
+  EXPECT_EQ(player.state.tickCountdown, countdown);
   pcm.interrupts(160 * 12);
   ASSERT_EQ(rowsRead().size(), 6u);
   EXPECT_EQ(rowsRead()[4].row, 4);

@@ -59,7 +59,7 @@ Timeline ours(const ModuleBuilder& song, int ticks) {
   EXPECT_EQ(pcm.load(song), LOAD_OK);
   ourRows.clear();
   runningMachine = &pcm.m();
-  rowObserver = &noteRow;
+  player.rowObserver = &noteRow;
   interruptsAtStart = pcm.m().timerInterrupts();
   EXPECT_TRUE(playerStart());
   pcm.interrupts((ticks + OUR_FIRST_ROW) * TICK);

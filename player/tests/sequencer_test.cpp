@@ -11,7 +11,7 @@ namespace {
 
 constexpr int SPEED = 6;
 
-uint16_t stepFor(uint16_t period) { return static_cast<uint16_t>(playerState.periodStepConstant / period); }
+uint16_t stepFor(uint16_t period) { return static_cast<uint16_t>(player.state.periodStepConstant / period); }
 
 // Sample 1: 4,000 bytes, full volume; sample 2: quiet; sample 3: finetune -1;
 // sample 4: finetune -8; sample 5: 4,000 bytes looping from 200.
@@ -31,8 +31,8 @@ struct SongPc : PlayerPc {
     watchRows();
   }
   void toFirstRow() { ticks(SPEED); }
-  Channel& ch(int n = 0) { return channels[n]; }
-  Voice& voice(int n = 0) { return playerState.voices[n]; }
+  Channel& ch(int n = 0) { return player.channels[n]; }
+  Voice& voice(int n = 0) { return player.state.voices[n]; }
 };
 
 }  // namespace
@@ -46,11 +46,11 @@ TEST(Sequencer, TheFirstRowComesOnTheSixthTickAndEachRowLastsSpeedTicks) {
   EXPECT_EQ(pcm.voice().segment, 0);  // nothing sounds before the first row
   pcm.ticks(1);
   ASSERT_EQ(rowsRead().size(), 1u);
-  EXPECT_EQ(pcm.voice().segment, playerState.sampleBlocks[0]);
+  EXPECT_EQ(pcm.voice().segment, player.state.sampleBlocks[0]);
   pcm.ticks(SPEED * 63);
   EXPECT_EQ(rowsRead().size(), 64u);
-  EXPECT_EQ(sequencer.songPosition, 0);  // the song of length 1 starts again
-  EXPECT_EQ(sequencer.rowOffset, 0);
+  EXPECT_EQ(player.sequencer.songPosition, 0);  // the song of length 1 starts again
+  EXPECT_EQ(player.sequencer.rowOffset, 0);
 }
 
 TEST(Sequencer, SetSpeedTakesOneToThirtyOneAndIgnoresTheRest) {
@@ -62,7 +62,7 @@ TEST(Sequencer, SetSpeedTakesOneToThirtyOneAndIgnoresTheRest) {
     song.cell(0, 0, 2, {.effect = 0xF, .parameter = c.parameter});
     SongPc pcm(song);
     pcm.toFirstRow();
-    EXPECT_EQ(sequencer.speed, c.speed) << int(c.parameter);
+    EXPECT_EQ(player.sequencer.speed, c.speed) << int(c.parameter);
     EXPECT_EQ(rowsRead().back().speed, c.speed) << int(c.parameter);
     pcm.ticks(c.speed - 1);
     EXPECT_EQ(rowsRead().size(), 1u) << int(c.parameter);
@@ -168,7 +168,7 @@ TEST(Sequencer, FinePortamentoActsOnceOnTheRowTick) {
   EXPECT_EQ(pcm.ch().period, 413);
   pcm.ticks(1);
   EXPECT_EQ(pcm.ch().period, 416);
-  EXPECT_EQ(sequencer.fineSlideMask, 0xFF);
+  EXPECT_EQ(player.sequencer.fineSlideMask, 0xFF);
 }
 
 TEST(Sequencer, TonePortamentoSlidesToTheNoteAndStopsThere) {
@@ -184,7 +184,7 @@ TEST(Sequencer, TonePortamentoSlidesToTheNoteAndStopsThere) {
   std::vector<uint16_t> periods;
   while (periods.size() < 13) {
     pcm.ticks(1);
-    if (sequencer.tick != 0) periods.push_back(pcm.ch().period);
+    if (player.sequencer.tick != 0) periods.push_back(pcm.ch().period);
   }
   EXPECT_EQ(periods, (std::vector<uint16_t>{816, 776, 736, 696, 656, 616, 576, 536, 496, 456, 428, 428, 428}));
   EXPECT_EQ(pcm.voice().step, stepFor(428));
@@ -414,7 +414,7 @@ TEST(Sequencer, ASampleNumberWithoutANoteChangesTheVolumeAtOnce) {
   pcm.voice().position = 77;
   pcm.ticks(SPEED);
   EXPECT_EQ(pcm.voice().volume, 19);  // sample 2's 20
-  EXPECT_EQ(pcm.voice().segment, playerState.sampleBlocks[0]);  // still sample 1's data
+  EXPECT_EQ(pcm.voice().segment, player.state.sampleBlocks[0]);  // still sample 1's data
   EXPECT_EQ(pcm.voice().position, 77);
 }
 
@@ -430,9 +430,56 @@ TEST(Sequencer, ASampleNumberTheSongHasNoHeaderForIsIgnored) {
     song.cell(0, 1, 0, {.sample = c.sample, .period = 214});
     SongPc pcm(song);
     pcm.ticks(2 * SPEED);
-    EXPECT_EQ(pcm.ch().sampleSegment, playerState.sampleBlocks[1]) << int(c.sample);
+    EXPECT_EQ(pcm.ch().sampleSegment, player.state.sampleBlocks[1]) << int(c.sample);
     EXPECT_EQ(pcm.ch().volume, 20) << int(c.sample);
     EXPECT_EQ(pcm.ch().period, 214) << int(c.sample);  // the note itself still plays
+  }
+}
+
+// What the Sound Blaster is sent over the first `interrupts` interrupts of a song.
+std::vector<uint8_t> rendered(const ModuleBuilder& song, int interrupts) {
+  PlayerPc pcm;
+  pcm.init();
+  EXPECT_EQ(pcm.load(song), LOAD_OK);
+  EXPECT_TRUE(playerStart());
+  pcm.interrupts(interrupts);
+  return pcm.sent;
+}
+
+TEST(Sequencer, AnOutOfRangeSampleNumberPlaysExactlyAsSampleZero) {
+  // Row 0 starts a sample whose bytes all differ, so a restart shows; row 1 holds the
+  // cell under test, which must sound as the same cell with sample number 0.
+  struct Case {
+    const char* what;
+    bool fifteen;
+    Cell cell;
+  } cases[] = {
+      {"note delay, no note", false, {.sample = 0x20, .effect = 0xE, .parameter = 0xD2}},
+      {"note delay, no note, top bits", false, {.sample = 0xF1, .effect = 0xE, .parameter = 0xD1}},
+      {"note delay, 15 samples", true, {.sample = 16, .effect = 0xE, .parameter = 0xD3}},
+      {"note delay with a note", false, {.sample = 0x25, .period = 214, .effect = 0xE, .parameter = 0xD2}},
+      {"retrigger", false, {.sample = 0x40, .effect = 0xE, .parameter = 0x92}},
+      {"sample number alone", true, {.sample = 0x1F}},
+  };
+  TestSample ramp{.lengthWords = 2000, .volume = 64};
+  for (int i = 0; i < 4000; ++i) ramp.data.push_back(static_cast<int8_t>(i % 251 - 125));
+  for (const Case& c : cases) {
+    ModuleBuilder song, reference;
+    for (ModuleBuilder* s : {&song, &reference}) {
+      if (c.fifteen) s->fifteenSamples();
+      s->sample(1, ramp);
+      s->cell(0, 0, 0, {.sample = 1, .period = 428});
+    }
+    Cell none = c.cell;
+    none.sample = 0;
+    song.cell(0, 1, 0, c.cell);
+    reference.cell(0, 1, 0, none);
+    const int threeRows = 3 * SPEED * 160;
+    std::vector<uint8_t> heard = rendered(song, threeRows), expected = rendered(reference, threeRows);
+    ASSERT_EQ(heard.size(), expected.size()) << c.what;
+    size_t differing = 0;
+    for (size_t i = 0; i < heard.size(); ++i) differing += heard[i] != expected[i];
+    EXPECT_EQ(differing, 0u) << c.what;
   }
 }
 

@@ -3,9 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <stdlib.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "host/common/virtual_host.h"
@@ -14,7 +16,6 @@
 #include "player/module_loader.h"
 #include "player/player.h"
 #include "player/player_state.h"
-#include "player/sequencer.h"
 
 namespace zephymod {
 
@@ -43,27 +44,36 @@ class PrivateFolder {
   fs::path path_;
 };
 
-// What the timer interrupt's row observer writes to; it can reach the run only this way.
+// What the sound sink and the row observer write to; the observer, a plain function
+// called inside the timer interrupt, can reach the run only this way.
 struct Recording {
-  uint64_t samples = 0;  // interrupts handled since playerStart
+  const pc::Machine* machine = nullptr;
+  uint64_t firstInterrupt = 0;  // the machine's interrupt count at playerStart
   std::ofstream* rows = nullptr;
+  host::WavWriter* wav = nullptr;
+  // The samples go to the file a buffer at a time, not a write call each.
+  std::array<uint8_t, 16384> buffer{};
+  size_t buffered = 0;
+
+  // A failed write shows when the file is closed.
+  void flush() {
+    if (wav && buffered > 0) wav->write(std::span<const uint8_t>(buffer.data(), buffered));
+    buffered = 0;
+  }
+  static void sample(void* self, pc::Nanos, uint8_t value) {
+    auto* r = static_cast<Recording*>(self);
+    r->buffer[r->buffered++] = value;
+    if (r->buffered == r->buffer.size()) r->flush();
+  }
 };
 Recording* recording = nullptr;
 
+// SAMPLE is the interrupt that read the row, counted from playerStart: the one whose
+// sample was sent just before (the tick comes after the output in the handler).
 void writeRow(uint8_t position, uint8_t pattern, uint8_t row, uint8_t speed) {
   if (recording == nullptr || recording->rows == nullptr) return;
-  *recording->rows << recording->samples << ' ' << int(position) << ' ' << int(pattern) << ' ' << int(row)
-                   << ' ' << int(speed) << '\n';
-}
-
-// A fresh run of the program: the player's globals as they are at the program's start.
-void powerOnPlayer() {
-  playerState = PlayerState{};
-  sequencer = SequencerState{};
-  channels = {};
-  moduleHeader = {};
-  moduleLayout = {};
-  rowObserver = nullptr;
+  *recording->rows << recording->machine->timerInterrupts() - recording->firstInterrupt << ' ' << int(position)
+                   << ' ' << int(pattern) << ' ' << int(row) << ' ' << int(speed) << '\n';
 }
 
 }  // namespace
@@ -122,7 +132,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   pc::Machine machine(config, virtualHost);
   virtualHost.setMachine(&machine);
   pc::attach(&machine);
-  powerOnPlayer();
+  resetPlayer();  // a fresh run of the program
 
   playerInit(AUTO_DEVICE);
   playerSetRate(rate);
@@ -133,27 +143,26 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   if (result == LOAD_OK && (!wavPath.empty() || !rowsPath.empty())) {
     std::optional<std::ofstream> rows;
     if (!rowsPath.empty()) rows.emplace(rowsPath, std::ios::trunc);
-    Recording rec;
-    rec.rows = rows ? &*rows : nullptr;
     host::WavWriter wav;
-    uint8_t held = 0x80;
-    machine.setSampleSink([&](uint8_t value) { held = value; });
-    virtualHost.onTimerInterrupt = [&](pc::Nanos) {
-      if (!wavPath.empty()) wav.write(held);
-      ++rec.samples;
-    };
+    Recording rec;
+    rec.machine = &machine;
+    rec.rows = rows ? &*rows : nullptr;
+    rec.wav = wavPath.empty() ? nullptr : &wav;
+    if (rec.wav) machine.setSoundSink({&Recording::sample, &rec});
     recording = &rec;
-    rowObserver = &writeRow;
+    player.rowObserver = &writeRow;
 
+    rec.firstInterrupt = machine.timerInterrupts();
     playerStart();
     bool opened = (!rows || *rows) &&
                   (wavPath.empty() || wav.open(wavPath, host::wavRateForTimerCount(machine.timer.channel(0).count)));
     if (opened) virtualHost.waitUntil(virtualHost.now() + static_cast<pc::Nanos>(seconds * 1e9));
     playerStop();
+    rec.flush();
 
     recording = nullptr;
-    rowObserver = nullptr;
-    virtualHost.onTimerInterrupt = nullptr;
+    player.rowObserver = nullptr;
+    machine.setSoundSink({});
     bool written = opened && (wavPath.empty() || wav.close());
     if (rows) written = written && rows->flush().good();
     if (!written) {

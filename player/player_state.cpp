@@ -1,0 +1,5 @@
+#include "player/player_state.h"
+
+Player player{};
+
+void resetPlayer() { player = Player{}; }
