@@ -17,6 +17,7 @@
 #include "module_builder.h"
 #include "platform/machine.h"
 #include "player/mixer.h"
+#include "player/timer_hook.h"
 #include "player/period_tables.h"
 #include "player/player.h"
 #include "player/player_state.h"

@@ -1,14 +1,9 @@
 #include "player/mixer.h"
 
 #include "platform/pc.h"
-#include "player/output_devices.h"
 #include "player/player_state.h"
-#include "player/sequencer.h"
 
 namespace {
-
-constexpr uint16_t PIC_COMMAND = 0x20;
-constexpr uint8_t END_OF_INTERRUPT = 0x20;
 
 // The memory behind the voice's segment, looked up only when the segment changed or the
 // system's blocks did (a block freed behind the voice's back then reads as none).
@@ -49,28 +44,4 @@ uint8_t mixSample() {
   uint8_t sum = 0;
   for (Voice& v : player.state.voices) sum = static_cast<uint8_t>(sum + advanceVoice(v, blockGeneration));
   return sum ^ 0x80;
-}
-
-void timerInterrupt() {
-  PlayerState& p = player.state;
-  bool soundBlaster = p.deviceIndex == DEVICE_INDEX_SOUND_BLASTER;
-  if (soundBlaster) {
-    waitForDsp(p.outputPort);
-    pc::outp(p.outputPort, SB_DIRECT_DAC);
-  }
-  uint8_t value = mixSample();
-  if (soundBlaster) {
-    waitForDsp(p.outputPort);
-    pc::outp(p.outputPort, value);
-  } else if (p.deviceIndex >= DEVICE_INDEX_FIRST_LPT && p.deviceIndex < DEVICE_COUNT) {
-    pc::outp(p.outputPort, value);
-  }
-  // Device 0 has no port: the sample is mixed and dropped, while the countdown and the
-  // ticks go on as for any device, so the song keeps its time.
-  pc::outp(PIC_COMMAND, END_OF_INTERRUPT);
-  p.tickCountdown = static_cast<uint16_t>(p.tickCountdown - 1);
-  if (p.tickCountdown == 0) {
-    p.tickCountdown = p.samplesPerTick;
-    sequencerTick();
-  }
 }

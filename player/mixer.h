@@ -1,5 +1,4 @@
-// The player's INT 8 handler: one output sample per timer interrupt, and every
-// samplesPerTick-th interrupt a sequencer tick.
+// The mixer: the four voices advanced and summed into one output sample.
 #pragma once
 #include <cstdint>
 
@@ -7,4 +6,3 @@
 // inverted, so 128 is silence.
 uint8_t mixSample();
 
-void timerInterrupt();

@@ -5,7 +5,9 @@
 #include "platform/dos.h"
 #include "platform/pc.h"
 #include "player/mixer.h"
+#include "player/output_devices.h"
 #include "player/player_state.h"
+#include "player/sequencer.h"
 
 namespace {
 
@@ -20,6 +22,9 @@ constexpr uint8_t PIT_CHANNEL2_ONE_SHOT = 0x90; // channel 2, low byte only, mod
 constexpr uint8_t PIT_CHANNEL2_SQUARE = 0xB6;   // channel 2, low then high byte, mode 3
 constexpr uint8_t SPEAKER_BITS = 0x03;          // gate and data
 
+constexpr uint16_t PIC_COMMAND = 0x20;
+constexpr uint8_t END_OF_INTERRUPT = 0x20;
+
 void writeMaskWithInterruptsOff(uint8_t mask) {
   pc::disable();
   pc::outp(PIC_MASK, mask);
@@ -27,6 +32,32 @@ void writeMaskWithInterruptsOff(uint8_t mask) {
 }
 
 }  // namespace
+
+// The player's INT 8 handler: one output sample per timer interrupt, and every
+// samplesPerTick-th interrupt a sequencer tick.
+void timerInterrupt() {
+  PlayerState& p = player.state;
+  bool soundBlaster = p.deviceIndex == DEVICE_INDEX_SOUND_BLASTER;
+  if (soundBlaster) {
+    waitForDsp(p.outputPort);
+    pc::outp(p.outputPort, SB_DIRECT_DAC);
+  }
+  uint8_t value = mixSample();
+  if (soundBlaster) {
+    waitForDsp(p.outputPort);
+    pc::outp(p.outputPort, value);
+  } else if (p.deviceIndex >= DEVICE_INDEX_FIRST_LPT && p.deviceIndex < DEVICE_COUNT) {
+    pc::outp(p.outputPort, value);
+  }
+  // Device 0 has no port: the sample is mixed and dropped, while the countdown and the
+  // ticks go on as for any device, so the song keeps its time.
+  pc::outp(PIC_COMMAND, END_OF_INTERRUPT);
+  p.tickCountdown = static_cast<uint16_t>(p.tickCountdown - 1);
+  if (p.tickCountdown == 0) {
+    p.tickCountdown = p.samplesPerTick;
+    sequencerTick();
+  }
+}
 
 void installTimer() {
   PlayerState& p = player.state;

@@ -7,3 +7,6 @@ void installTimer();
 // Puts the timer, the speaker port, channel 2 and the vector back as the BIOS had them.
 // Does nothing before playerInit or when the handler is not installed; halts the sequencer.
 void removeTimer();
+
+// The handler installTimer puts on INT 8.
+void timerInterrupt();

@@ -12,6 +12,7 @@
 #include "module_builder.h"
 #include "platform/dos.h"
 #include "player/mixer.h"
+#include "player/timer_hook.h"
 #include "player/module_header.h"
 #include "player/module_loader.h"
 #include "player/output_devices.h"
