@@ -1,8 +1,7 @@
 """Design 0, "Chrome and ice": steel-grey bars, chrome block letters with a dark horizon
 line, a frozen mountain range, and a list window that unrolls from a chrome cylinder."""
 
-from zart import (Canvas, Pixels, SPACE, LIGHT, MEDIUM, DARK, FULL, LOWER, UPPER, LEFT, RIGHT,
-                  stretch)
+from zart import Canvas, SPACE, LIGHT, MEDIUM, DARK, FULL, LOWER, UPPER, LEFT, RIGHT, stretch
 import letters
 from common import text_window, CREDIT, logo, labels, gaps, hints, hint_width, MENU_KEYS
 from layout import SCROLL_WIDTH
@@ -184,36 +183,34 @@ def small_chrome_logo(cv, x, y):
 
 def reader(d):
     cv = Canvas(80, 25)
-    w = small_chrome_logo(cv, 6, 0)
-    cv.text(6 + w + 4, 1, "the electronic magazine", 3, 0)
+    # header: the same raised bar as the menu's
+    chrome_bar(cv, 1)
+    cv.text(3, 1, "Z E P H Y R I N E", 1, 7)
+    cv.text(21, 1, "│", 8, 7)
+    cv.text(23, 1, "reader", 8, 7)
+    tag = "the electronic magazine"
+    cv.text(77 - len(tag), 1, tag, 8, 7)
 
-    # the fields, behind a chrome clasp
     cv.text(d.titleX - 7, d.titleY, "Title:", 11, 0)
     cv.text(d.authorX - 8, d.authorY, "Author:", 3, 0)
-    cv.put(3, d.titleY - 1, LOWER, 7, 0)
-    cv.put(3, d.titleY, FULL, 15, 0)
-    cv.put(3, d.authorY, DARK, 11, 3)
-    cv.put(3, d.authorY + 1, UPPER, 1, 0)
-
-    # the scroll gauge in its own frame, with a scale below
-    bx = d.scrollBarX - 2
-    cv.box(bx, d.scrollBarY - 1, SCROLL_WIDTH + 4, 3, 'single', 9, 0)
-    for i, c in enumerate(stretch([1, 9, 3, 11, 15, 11, 3, 9, 1], SCROLL_WIDTH + 2)):
-        cv.put(bx + 1 + i, d.scrollBarY - 1, 0xC4, c, 0)
-    cv.put(bx + 1, d.scrollBarY, RIGHT, 1, 0)
-    cv.put(bx + SCROLL_WIDTH + 2, d.scrollBarY, LEFT, 1, 0)
+    # the gauge between chrome end caps, a scale under it
     cv.fill(d.scrollBarX, d.scrollBarY, SCROLL_WIDTH, 1, SPACE, 9, 1)
-    cv.text(d.scrollBarX, d.scrollBarY + 2, "0%    50%   100%", 8, 0)
-    cv.text(bx + 7, d.scrollBarY - 1, " read ", 11, 0)
+    cv.put(d.scrollBarX - 1, d.scrollBarY, RIGHT, 15, 0)
+    cv.put(d.scrollBarX - 2, d.scrollBarY, RIGHT, 3, 0)
+    cv.put(d.scrollBarX + SCROLL_WIDTH, d.scrollBarY, LEFT, 3, 0)
+    cv.put(d.scrollBarX + SCROLL_WIDTH + 1, d.scrollBarY, LEFT, 1, 0)
+    cv.text(d.scrollBarX, d.scrollBarY + 1, "0%    50%   100%", 8, 0)
 
     keys = [("\x18\x19", "line"), ("PgUp/PgDn", "page"), ("Home/End", "start/end"),
-            ("Esc", "back"), ("F1", "help")]
+            ("Esc", "back"), ("F1", "help"), ("F10", "quit")]
+    hints(cv, (80 - hint_width(keys)) // 2, 6, keys, 11, 7)
     glow_line(cv, 7, 0, 79, 0xC4, [1, 1, 9, 9, 3, 11, 15])
-    glow_line(cv, 22, 0, 79, 0xC4, [1, 1, 9, 9, 3, 11, 15])
-    hints(cv, (80 - hint_width(keys)) // 2, 23, keys, 11, 7)
-    more = [("F2", "interface"), ("F3", "font"), ("F4", "music"), ("F10", "quit")]
-    hints(cv, 2, 24, more, 3, 8)
-    cv.text(80 - len(CREDIT) - 2, 24, CREDIT, 8, 0)
+
+    # footer: the name in small chrome capitals, the other keys and the credit beside it
+    small_chrome_logo(cv, 3, 22)
+    more = [("F2", "interface"), ("F3", "font"), ("F4", "music")]
+    hints(cv, 77 - hint_width(more), 23, more, 3, 8)
+    cv.text(77 - len(CREDIT), 24, CREDIT, 8, 0)
     text_window(cv, d)
     return cv
 

@@ -1,7 +1,7 @@
 """Design 1, "Parchment": paper banners between wooden rods, a hanging scroll with the name in
 ink behind a gilded initial and a wax seal, and a list that unrolls from its rod."""
 
-from zart import (Canvas, Pixels, SPACE, LIGHT, MEDIUM, DARK, FULL, LOWER, UPPER, LEFT, RIGHT)
+from zart import Canvas, Pixels, SPACE, MEDIUM, DARK, FULL, LOWER, UPPER, LEFT, RIGHT
 import letters
 from common import text_window, CREDIT, logo, labels, gaps, hints, hint_width, MENU_KEYS
 from layout import SCROLL_WIDTH
@@ -64,7 +64,7 @@ CANDLE = ["..E..",
           "..E..",
           ".EFE.",
           ".EFE.",
-          "..C..",
+          ".CEC.",
           "..4..",
           ".FF7.",
           ".FF7.",
@@ -77,14 +77,12 @@ CANDLE = ["..E..",
 
 
 def candle(cv, x, y):
-    """A lit candle in a brass stick, 5 x 7 cells, with a faint glow beside the flame."""
+    """A lit candle in a brass stick, 5 x 7 cells."""
     px = Pixels(5, len(CANDLE))
     for j, r in enumerate(CANDLE):
         for i, c in enumerate(r):
             if c != '.':
                 px.set(i, j, int(c, 16))
-    for gx in (x, x + 4):
-        cv.put(gx, y + 1, LIGHT, BRASS, 0)
     px.render(cv, x, y, under=0)
 
 
@@ -157,12 +155,12 @@ def window(d):
     cv.put(W - E - 3, d.listTitleY, '♦', WOOD, PAPER)
     cv.text(d.listX, H - 2, "Enter read · Esc roll up", 8, PAPER)
     # a small wax seal in the lower corner
-    px = Pixels(5, 4)
-    for j, r in enumerate([".###.", "#####", "#####", ".###."]):
+    px = Pixels(6, 4)
+    for j, r in enumerate([".4444.", "4CC4C4", "4C4CC4", ".4444."]):
         for i, c in enumerate(r):
-            if c == '#':
-                px.set(i, j, 12 if i + j < 3 else 4)
-    px.render(cv, W - E - 7, H - 3)
+            if c != '.':
+                px.set(i, j, int(c, 16))
+    px.render(cv, W - E - 8, H - 3)
     return cv
 
 
@@ -180,9 +178,9 @@ def reader(d):
     deckle(cv, 3, 0, 79, lower=False)
     cv.text(d.titleX - 6, d.titleY, "Title", 8, PAPER)
     cv.text(d.authorX - 3, d.authorY, "By", 8, PAPER)
-    cv.text(49, 1, "Zephyrine", INK, PAPER)
-    cv.text(49, 2, "reader", 8, PAPER)
-    cv.put(58, 2, '♦', WOOD, PAPER)
+    cv.put(0, d.titleY, '¶', 12, PAPER)               # a rubric mark, as scribes made
+    cv.text(49, 1, "~ Zephyrine ~", INK, PAPER)
+    cv.text(51, 2, "the reader", 8, PAPER)
     # the gauge in a brass-bound window
     bx = d.scrollBarX - 1
     cv.fill(bx, d.scrollBarY - 1, SCROLL_WIDTH + 2, 3, SPACE, 0, PAPER)

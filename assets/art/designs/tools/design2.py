@@ -1,8 +1,7 @@
 """Design 2, "Midnight sea": deep blue panels in double-line frames, a night sky with a yellow
 moon over the water, moonlit letters, and a list that unfurls from its mast like a sail."""
 
-from zart import (Canvas, Pixels, SPACE, LIGHT, MEDIUM, DARK, FULL, LOWER, UPPER, LEFT, RIGHT,
-                  stretch)
+from zart import Canvas, Pixels, SPACE, LIGHT, stretch
 import letters
 from common import text_window, CREDIT, logo, labels, gaps, hints, hint_width, MENU_KEYS
 from layout import SCROLL_WIDTH
@@ -12,11 +11,32 @@ MOON_R = 6.3          # pixels
 
 
 def panel(cv, x, y, w, h):
-    """A navy panel in a double frame, lit along its top edge."""
+    """A navy panel in a double frame, lit at its top left corner."""
     cv.box(x, y, w, h, 'double', 3, NAVY, fill=NAVY)
-    for i, c in enumerate(stretch([3, 11, 15, 11, 3, 3, 3, 3, 11, 3], w - 2)):
+    for i, c in enumerate(stretch([11, 11, 3], 9)):
         cv.put(x + 1 + i, y, 0xCD, c, NAVY)
-    cv.put(x, y, 0xC9, 11, NAVY)
+    cv.put(x, y, 0xC9, 15, NAVY)
+    cv.put(x, y + 1, 0xBA, 11, NAVY)
+
+
+BOAT = [".........",
+        "....F....",
+        "...7FF...",
+        "..77FFF..",
+        ".777FFFF.",
+        "....8....",
+        "888888888",
+        ".8888888."]
+
+
+def boat(cv, x, y):
+    """A small sailing boat, moonlit on its right side."""
+    px = Pixels(9, len(BOAT))
+    for j, r in enumerate(BOAT):
+        for i, c in enumerate(r):
+            if c != '.':
+                px.set(i, j, int(c, 16))
+    px.render(cv, x, y)
 
 
 def stars(cv, area, seed, density=23, skip=()):
@@ -62,7 +82,7 @@ def sea(cv, top, rows, moon_x):
     the moon's path, widening towards the viewer."""
     for r in range(rows):
         y = top + r
-        cv.hline(0, y, 80, SPACE, 0, NAVY)
+        cv.hline(0, y, 80, LIGHT if r == 0 else SPACE, 9, NAVY)
         n = 5 + r * 13
         for x in range(80):
             n = (n * 75 + 74) % 65537
@@ -95,7 +115,9 @@ def menu(d):
     # the moon rising over the water, and its path
     moon(cv, 61, 10)
     sea(cv, 16, 4, 68)
+    boat(cv, 15, 13)
     halo = {(x, y) for x in range(58, 78) for y in range(8, 17)}
+    halo |= {(x, y) for x in range(13, 26) for y in range(12, 16)}
     stars(cv, (0, 4, 80, 12), seed=11, density=21, skip=halo)
     hints(cv, (80 - hint_width(MENU_KEYS)) // 2, 23, MENU_KEYS, 11, 7)
     cv.ctext(24, CREDIT, 8, 0)
@@ -125,7 +147,7 @@ def window(d):
     cv.put(E - 1, H - 1, 0xCA, 3, NAVY)
     cv.vline(E - 1, 1, H - 2, 0xBA, 3, NAVY)
     cv.put(E - 1, d.listTitleY + 1, 0xC7, 3, NAVY)
-    for i, (c, f) in enumerate(zip("ZEPHYRINE", [15, 15, 11, 11, 3, 3, 9, 9, 9])):
+    for i, (c, f) in enumerate(zip("ZEPHYRINE", [15, 11, 11, 3, 3, 3, 11, 11, 15])):
         cv.put(2, 1 + i, c, f, NAVY)
     cv.put(2, H - 2, 0x0F, 14, NAVY)
     return cv
@@ -144,8 +166,12 @@ def reader(d):
     cv.fill(d.scrollBarX, d.scrollBarY, SCROLL_WIDTH, 1, SPACE, 15, 7)
     cv.put(bx, d.scrollBarY, 0xC3, 3, NAVY)
     cv.put(bx + SCROLL_WIDTH + 1, d.scrollBarY, 0xB4, 3, NAVY)
-    # a small moon in the corner
-    moon_small(cv, 1, 1)
+    # stars in the corners
+    cv.put(3, 2, 0x0F, 14, NAVY)
+    cv.put(1, 1, 0xFA, 3, NAVY)
+    cv.put(5, 3, 0xFA, 9, NAVY)
+    for x, y in ((73, 1), (77, 2), (75, 3)):
+        cv.put(x, y, 0xFA, 11, NAVY)
 
     panel(cv, 0, 22, 80, 3)
     keys = [("\x18\x19", "line"), ("PgUp/PgDn", "page"), ("Home/End", "start/end"),
@@ -153,15 +179,6 @@ def reader(d):
     hints(cv, (80 - hint_width(keys)) // 2, 23, keys, 11, 7, NAVY)
     text_window(cv, d)
     return cv
-
-
-def moon_small(cv, x, y):
-    px = Pixels(4, 6)
-    for j, r in enumerate([".FE.", "FEEE", "EEE6", "EE66", "EE66", ".66."]):
-        for i, c in enumerate(r):
-            if c != '.':
-                px.set(i, j, int(c, 16))
-    px.render(cv, x, y)
 
 
 MAKERS = (menu, window, reader)

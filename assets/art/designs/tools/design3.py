@@ -3,8 +3,7 @@ from the forge, and flames drawn with the shade glyphs (yellow dithered on red m
 
 import math
 
-from zart import (Canvas, Pixels, SPACE, LIGHT, MEDIUM, DARK, FULL, LOWER, UPPER, LEFT, RIGHT,
-                  stretch)
+from zart import Canvas, Pixels, SPACE, LIGHT, MEDIUM, DARK, FULL, LOWER, UPPER, LEFT, RIGHT
 import letters
 from common import text_window, CREDIT, logo, labels, gaps, hints, hint_width, MENU_KEYS
 from layout import SCROLL_WIDTH

@@ -3,8 +3,7 @@ letters, pinstripes, and fields set out in steps like the face of a skyscraper."
 
 import math
 
-from zart import (Canvas, Pixels, SPACE, LIGHT, MEDIUM, DARK, FULL, LOWER, UPPER, LEFT, RIGHT,
-                  stretch)
+from zart import Canvas, Pixels, SPACE, DARK, FULL, LOWER, UPPER, LEFT, RIGHT
 import letters
 from common import text_window, CREDIT, logo, labels, gaps, hints, hint_width, MENU_KEYS
 from layout import SCROLL_WIDTH
@@ -58,12 +57,15 @@ def sunrise(cv, cx, cy, r0, r1, rays, top, skip=()):
 
 
 def deco_logo(cv, y):
-    """The name in tall thin gold letters: a white glint at the top, gold, dark gold at the
-    foot, outlined in black so they stand clear of the rays."""
-    shade = {0: 15, 1: 15, 2: 14, 3: 14, 4: 14, 5: 14, 6: 14, 7: 14, 8: 6, 9: 14, 10: 14,
-             11: 6, 12: 6, 13: 6}
-    px = logo(letters.DECO, "ZEPHYRINE", 1, lambda x_, y_, w, h: shade[y_], outline=0,
-              shadow_dx=0, shadow_dy=0)
+    """The name in tall thin letters of polished silver, a bright band across them, with a
+    dark gold shadow."""
+    # halves sharing a cell are rows 0-1, 2-3, ...; no pair holds two bright colours
+    shade = {0: 15, 1: 15, 2: 7, 3: 7, 4: 15, 5: 7, 6: 7, 7: 7, 8: 8, 9: 7, 10: 7, 11: 8,
+             12: 8, 13: 8}
+    px = logo(letters.DECO, "ZEPHYRINE", 2, lambda x_, y_, w, h: shade[y_], shadow=BRASS,
+              shadow_dx=1, shadow_dy=1)
+    # the letters' own gap takes the shadow, so the picture is no wider than the word
+    px.w -= 1
     x = (80 - px.w) // 2
     px.render(cv, x, y, under=0)
     return x, px.w
@@ -129,8 +131,8 @@ def menu(d):
                 if a <= r < b:
                     sun.set(i, j, c)
     sun.render(cv, 0, 15, under=0)
-    tower(cv, 1, 5, 20, flip=False)
-    tower(cv, 72, 5, 20, flip=True)
+    tower(cv, 0, 5, 20, flip=False)
+    tower(cv, 73, 5, 20, flip=True)
     cv.fill(0, 24, 80, 1, SPACE, 7, 0)
     hints(cv, (80 - hint_width(MENU_KEYS)) // 2, 24, MENU_KEYS, GOLD, 8)
     cv.hline(0, 0, 80, SPACE, 7, 0)
@@ -186,8 +188,8 @@ def reader(d):
     cv.text(40 - len(name) // 2, 0, name, 0, SILVER)
     cv.text(40 - len("the electronic magazine") // 2, 1, "the electronic magazine", 8,
             SILVER)
-    for x in (1, 3, 5, 74, 76, 78):
-        cv.put(x, 1, 0xBA, BRASS, SILVER)
+    for x, c in ((2, BRASS), (4, GOLD), (6, BRASS), (73, BRASS), (75, GOLD), (77, BRASS)):
+        cv.put(x, 1, 0xFE, c, SILVER)
     # the gauge hangs from the band in a gilt frame
     bx = d.scrollBarX - 1
     cv.vline(bx, d.scrollBarY, 1, 0xBA, GOLD, 0)

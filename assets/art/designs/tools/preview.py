@@ -6,6 +6,7 @@ what the program draws over it composited in, so the art can be judged as the re
   preview.py menu D OUT.png [--sel N] [--list] [--slide K] [--count N]
   preview.py reader D OUT.png [--lines L] [--first F]
   preview.py all OUTDIR          every design in every state
+  preview.py sheet OUT.png       all five designs side by side on one picture
 
 The art is read from the .xb files beside this folder; the font from assets/fonts.
 """
@@ -175,7 +176,13 @@ def scroll_chars(L, first, H):
     return [219] * q + [221 if r > L // 2 else 32] + [32] * (15 - q)
 
 
-def reader_screen(d, lines=100, first=0):
+def shade_chars(L, first, H):
+    """The other look a gauge may have: medium shade with one full block at the position."""
+    pos = 0 if L <= H else min(15, first * 16 // max(1, L - H))
+    return [219 if i == pos else 177 for i in range(16)]
+
+
+def reader_screen(d, lines=100, first=0, bar='fill'):
     cv = art('reader-%d.xb' % d.index)
     write_field(cv, d.titleX, d.titleY, d.titleAttr, "Sixteen colours are enough", FIELD_WIDTH)
     write_field(cv, d.authorX, d.authorY, d.authorAttr, SAMPLE_AUTHOR, FIELD_WIDTH)
@@ -183,7 +190,8 @@ def reader_screen(d, lines=100, first=0):
     for i in range(min(H, lines)):
         write_field(cv, 0, d.textTop + i, d.textAttr,
                     SAMPLE_TEXT[(first + i) % len(SAMPLE_TEXT)], 80)
-    for i, c in enumerate(scroll_chars(lines, first, H)):
+    chars = shade_chars(lines, first, H) if bar == 'shade' else scroll_chars(lines, first, H)
+    for i, c in enumerate(chars):
         cv.ch[d.scrollBarY][d.scrollBarX + i] = c
         cv.at[d.scrollBarY][d.scrollBarX + i] = d.scrollBarAttr
     assert SCROLL_WIDTH == 16
@@ -214,7 +222,7 @@ def save(cv, path, glyphs, crop=None, zoom=1):
 def main():
     ap = argparse.ArgumentParser(description=__doc__,
                                  formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument('mode', choices=['raw', 'menu', 'reader', 'all'])
+    ap.add_argument('mode', choices=['raw', 'menu', 'reader', 'all', 'sheet'])
     ap.add_argument('what', help='design number, .xb file, or output folder for "all"')
     ap.add_argument('out', nargs='?')
     ap.add_argument('--sel', type=int, default=0, help='highlighted menu entry')
@@ -223,6 +231,8 @@ def main():
     ap.add_argument('--count', type=int, help='articles in the sample section')
     ap.add_argument('--lines', type=int, default=100)
     ap.add_argument('--first', type=int, default=0)
+    ap.add_argument('--bar', choices=['fill', 'shade'], default='fill',
+                    help='scroll bar as a filling gauge, or shade cells with a position block')
     ap.add_argument('--crop', help='x,y,w,h in cells')
     ap.add_argument('--zoom', type=int, default=1)
     a = ap.parse_args()
@@ -236,7 +246,21 @@ def main():
         save(menu_screen(d, a.sel, a.list, a.slide, a.count), a.out, glyphs, crop, a.zoom)
     elif a.mode == 'reader':
         d = DESIGNS[int(a.what)]
-        save(reader_screen(d, a.lines, a.first), a.out, glyphs, crop, a.zoom)
+        save(reader_screen(d, a.lines, a.first, a.bar), a.out, glyphs, crop, a.zoom)
+    elif a.mode == 'sheet':
+        # every design on one picture: menu, menu with its list open, reader
+        shots = []
+        for d in DESIGNS:
+            shots.append([menu_screen(d, 2), menu_screen(d, 3, True, count=12, selected=1),
+                          reader_screen(d, 100, 20)])
+        rows = []
+        for row in shots:
+            pics = [render(cv, glyphs)[2] for cv in row]
+            for y in range(400):
+                rows.append(bytearray(b''.join(bytes(p[y]) + b'\x40\x40\x40' * 8
+                                               for p in pics)))
+            rows += [bytearray(b'\x40' * len(rows[-1]))] * 8
+        write_png(a.what, len(rows[0]) // 3, len(rows), rows)
     else:
         out = a.what
         os.makedirs(out, exist_ok=True)
