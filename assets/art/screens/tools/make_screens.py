@@ -71,8 +71,9 @@ def logo_layer(word, colours, shadow=BLUE, gap=1, shadow_off=(1, 1), small=False
 # ------------------------------------------------------------------------------------------
 def start_screen():
     c = Canvas(80, 25)
+    # White sky, light cyan, a hard horizon into magenta; descenders dip into the sunset.
     colours = [WHITE] * 7 + [GREY, LCYAN, LCYAN, LCYAN, MAGENTA, LMAGENTA, LMAGENTA, LMAGENTA,
-                             MAGENTA, LMAGENTA, MAGENTA, MAGENTA, MAGENTA]
+                             MAGENTA, LRED, RED, LRED, RED]
     pix = logo_layer("Zephyrine", colours)
     x0 = 80 - pix.w - 1
     c.pixels(pix, x0, 1)
@@ -188,7 +189,11 @@ def fade_line(c, y, x0, x1, direction, ch="\u2500", ramp=(BLUE, BLUE, LBLUE, CYA
 def help_screen():
     c = Canvas(80, 25)
     c.box(0, 0, 80, 25, 2, BLUE)
-    tx = c.ctext(2, HELP_TITLE, WHITE)
+    tx = c.ctext(2, HELP_TITLE, YELLOW)
+    # The name shaded as the logo is: white, light cyan, light magenta.
+    for i, col in enumerate([WHITE, WHITE, LCYAN, LCYAN, LCYAN, LMAGENTA, LMAGENTA, LMAGENTA,
+                             LMAGENTA]):
+        c.put(tx + 2 * i, 2, None, col)
     fade_line(c, 2, 3, tx - 2, +1)
     fade_line(c, 2, tx + len(HELP_TITLE) + 1, 77, -1)
     y = 4
