@@ -1,11 +1,9 @@
-// The built-in screens and the opening picture that the shell shows, as compiled in.
+// The built-in screens and the opening picture that the shell shows, as the art builders
+// leave them in the program (sources in assets/art/screens and assets/art/intro).
 #pragma once
-#include <cstdint>
-
-extern const uint8_t* const START_SCREEN;        // 80 x 25 cells
-extern const uint8_t* const GOODBYE_SCREEN;      // 80 x 23 cells: the credits
-extern const uint8_t* const HELP_SCREEN;         // 80 x 25 cells
-extern const uint8_t* const FONT_PICKER_SCREEN;  // 80 x 25 cells
-extern const uint8_t* const SONG_PICKER_SCREEN;  // 80 x 25 cells
-extern const uint8_t* const INTRO_PICTURE;       // 320 x 200 pixels; colour 0 is the sky
-extern const uint8_t* const INTRO_PALETTE;       // 256 x (R, G, B), 0..63
+#include "assets/art/font_picker_screen.h"  // 80 x 25 cells
+#include "assets/art/goodbye_screen.h"      // 80 x 23 cells: the credits
+#include "assets/art/help_screen.h"         // 80 x 25 cells
+#include "assets/art/intro.h"               // INTRO_PICTURE and INTRO_PALETTE
+#include "assets/art/song_picker_screen.h"  // 80 x 25 cells
+#include "assets/art/start_screen.h"        // 80 x 25 cells

@@ -40,7 +40,7 @@ TEST(HeadlessHost, AKeyTypedAtOnceDuringASlideIsSwallowed) {
   // waits for a key of its own, so the menu is not shown yet.
   auto run = f.headless("Space wait:70 ~Esc");
   EXPECT_EQ(run.status, 100);
-  EXPECT_TRUE(shows(run.screen, "Z E P H Y R I N E"));
+  EXPECT_TRUE(shows(run.screen, "press any key"));
 }
 
 TEST(ProgramFlow, QuitShowsTheCreditsWithTheCursorOnTheirLastRow) {

@@ -62,3 +62,34 @@ function(add_art NAME SOURCE)
   target_sources(${ART_TARGET} PRIVATE "${header}" "${source}")
   target_include_directories(${ART_TARGET} PUBLIC "${generated}")
 endfunction()
+
+# add_picture(NAME SOURCE [TARGET target])
+#
+# Compiles the 320 x 200 palette PNG SOURCE into TARGET (default zephy_art), as
+#
+#   #include "assets/art/<name>.h"
+#   extern const uint8_t NAME_PICTURE[64000];   // one byte a pixel, row after row
+#   extern const uint8_t NAME_PALETTE[768];     // 256 x (R, G, B), 0..63
+function(add_picture NAME SOURCE)
+  cmake_parse_arguments(PARSE_ARGV 2 PIC "" "TARGET" "")
+  if(NOT PIC_TARGET)
+    set(PIC_TARGET zephy_art)
+  endif()
+  get_filename_component(input "${SOURCE}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  file(RELATIVE_PATH input_rel "${PROJECT_SOURCE_DIR}" "${input}")
+  string(TOLOWER "${NAME}" stem)
+  set(dir "${PROJECT_BINARY_DIR}/generated/assets/art")
+  set(header "${dir}/${stem}.h")
+  set(source "${dir}/${stem}.cpp")
+  file(MAKE_DIRECTORY "${dir}")
+  add_custom_command(
+    OUTPUT "${header}" "${source}"
+    COMMAND picturebuild "${input_rel}" ${NAME} --header "${header}" --source "${source}"
+            --include "assets/art/${stem}.h"
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+    DEPENDS "${input}" picturebuild
+    COMMENT "Building picture ${input_rel} as ${NAME}"
+    VERBATIM)
+  target_sources(${PIC_TARGET} PRIVATE "${source}")
+  target_include_directories(${PIC_TARGET} PUBLIC "${PROJECT_BINARY_DIR}/generated")
+endfunction()

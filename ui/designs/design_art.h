@@ -1,13 +1,19 @@
-// The fifteen images of the five designs, as their builders leave them in the program.
+// The fifteen images of the five designs and the interface picker's box, as the art
+// builder leaves them in the program (sources in assets/art/designs and assets/art/screens).
 #pragma once
-#include <cstdint>
-
-namespace art {
-
-extern const uint8_t* const MENU_0, *const MENU_1, *const MENU_2, *const MENU_3, *const MENU_4;
-extern const uint8_t* const LIST_0, *const LIST_1, *const LIST_2, *const LIST_3, *const LIST_4;
-// The interface picker's box: 27 x 11 cells.
-extern const uint8_t* const INTERFACE_PICKER_BOX;
-extern const uint8_t* const READER_0, *const READER_1, *const READER_2, *const READER_3, *const READER_4;
-
-}  // namespace art
+#include "assets/art/design_list_0.h"
+#include "assets/art/design_list_1.h"
+#include "assets/art/design_list_2.h"
+#include "assets/art/design_list_3.h"
+#include "assets/art/design_list_4.h"
+#include "assets/art/design_menu_0.h"
+#include "assets/art/design_menu_1.h"
+#include "assets/art/design_menu_2.h"
+#include "assets/art/design_menu_3.h"
+#include "assets/art/design_menu_4.h"
+#include "assets/art/design_reader_0.h"
+#include "assets/art/design_reader_1.h"
+#include "assets/art/design_reader_2.h"
+#include "assets/art/design_reader_3.h"
+#include "assets/art/design_reader_4.h"
+#include "assets/art/interface_picker_box.h"

@@ -42,16 +42,16 @@ constexpr MenuItem LABELS_4[MENU_ENTRIES] = {
 // The list window images are written into while a list is open, so each design's lives in
 // memory of its own, filled from the drawn image before anything runs.
 template <size_t BYTES>
-std::array<uint8_t, BYTES> copyOf(const uint8_t* image) {
+std::array<uint8_t, BYTES> copyOf(const uint8_t (&image)[BYTES]) {
   std::array<uint8_t, BYTES> cells;
   std::memcpy(cells.data(), image, BYTES);
   return cells;
 }
-std::array<uint8_t, 56 * 17 * 2> template0 = copyOf<56 * 17 * 2>(art::LIST_0);
-std::array<uint8_t, 48 * 15 * 2> template1 = copyOf<48 * 15 * 2>(art::LIST_1);
-std::array<uint8_t, 56 * 12 * 2> template2 = copyOf<56 * 12 * 2>(art::LIST_2);
-std::array<uint8_t, 57 * 23 * 2> template3 = copyOf<57 * 23 * 2>(art::LIST_3);
-std::array<uint8_t, 44 * 13 * 2> template4 = copyOf<44 * 13 * 2>(art::LIST_4);
+auto template0 = copyOf(DESIGN_LIST_0);
+auto template1 = copyOf(DESIGN_LIST_1);
+auto template2 = copyOf(DESIGN_LIST_2);
+auto template3 = copyOf(DESIGN_LIST_3);
+auto template4 = copyOf(DESIGN_LIST_4);
 
 }  // namespace
 
@@ -59,20 +59,20 @@ std::array<uint8_t, 44 * 13 * 2> template4 = copyOf<44 * 13 * 2>(art::LIST_4);
 const InterfaceDesign designs[INTERFACE_COUNT] = {
     // listTitle x, y, attr; list x, y, attr, selected; window x, y, w, h, bytes; edge, rows
     {8, 1, 0x0B,  8, 3, 0x03, 0x70,  12, 4, 56, 17, 1904,  3, 13, template0.data(),
-     art::MENU_0, 0x7B, 0x79, LABELS_0,
-     art::READER_0, 59, 3, 0x19,  13, 3, 0x09,  13, 4, 0x09,  8, 0x07, 14,  1},
+     DESIGN_MENU_0, 0x7B, 0x79, LABELS_0,
+     DESIGN_READER_0, 59, 3, 0x19,  13, 3, 0x09,  13, 4, 0x09,  8, 0x07, 14,  1},
     {3, 1, 0x71,  4, 4, 0x78, 0x17,  16, 5, 48, 15, 1440,  3, 8, template1.data(),
-     art::MENU_1, 0x7F, 0x71, LABELS_1,
-     art::READER_1, 63, 2, 0x19,  7, 1, 0x71,  7, 2, 0x71,  4, 0x07, 18,  1},
+     DESIGN_MENU_1, 0x7F, 0x71, LABELS_1,
+     DESIGN_READER_1, 63, 2, 0x19,  7, 1, 0x71,  7, 2, 0x71,  4, 0x07, 18,  1},
     {7, 1, 0x1F,  9, 3, 0x1F, 0x1B,  12, 6, 56, 12, 1344,  5, 8, template2.data(),
-     art::MENU_2, 0x1B, 0x1F, LABELS_2,
-     art::READER_2, 55, 2, 0x7F,  14, 1, 0x1B,  14, 2, 0x1B,  5, 0x07, 17,  1},
+     DESIGN_MENU_2, 0x1B, 0x1F, LABELS_2,
+     DESIGN_READER_2, 55, 2, 0x7F,  14, 1, 0x1B,  14, 2, 0x1B,  5, 0x07, 17,  1},
     {10, 5, 0x4F,  10, 7, 0x40, 0x4C,  12, 0, 57, 23, 2622,  0, 10, template3.data(),
-     art::MENU_3, 0x4C, 0x40, LABELS_3,
-     art::READER_3, 62, 16, 0x4C,  10, 16, 0x78,  10, 17, 0x78,  0, 0x07, 14,  0},
+     DESIGN_MENU_3, 0x4C, 0x40, LABELS_3,
+     DESIGN_READER_3, 62, 16, 0x4C,  10, 16, 0x78,  10, 17, 0x78,  0, 0x07, 14,  0},
     {2, 1, 0x70,  2, 3, 0x7E, 0x0E,  18, 6, 44, 13, 1144,  0, 9, template4.data(),
-     art::MENU_4, 0x70, 0x7E, LABELS_4,
-     art::READER_4, 53, 3, 0x19,  6, 3, 0x0B,  9, 4, 0x0B,  8, 0x03, 15,  0},
+     DESIGN_MENU_4, 0x70, 0x7E, LABELS_4,
+     DESIGN_READER_4, 53, 3, 0x19,  6, 3, 0x0B,  9, 4, 0x0B,  8, 0x03, 15,  0},
 };
 // clang-format on
 
@@ -80,7 +80,7 @@ const InterfaceDesign* activeDesign = nullptr;
 const InterfaceDesign* const& currentDesign = activeDesign;
 
 const uint8_t* cleanWindowTemplate(int16_t index) {
-  static const uint8_t* const CLEAN[INTERFACE_COUNT] = {art::LIST_0, art::LIST_1, art::LIST_2, art::LIST_3,
-                                                        art::LIST_4};
+  static const uint8_t* const CLEAN[INTERFACE_COUNT] = {DESIGN_LIST_0, DESIGN_LIST_1, DESIGN_LIST_2, DESIGN_LIST_3,
+                                                        DESIGN_LIST_4};
   return index >= 0 && index < INTERFACE_COUNT ? CLEAN[index] : nullptr;
 }

@@ -101,7 +101,7 @@ void previewInterface(int16_t index) {
   if (index < 0 || index >= INTERFACE_COUNT) return;
   activeDesign = &designs[index];
   buildMenuPage(&designs[index]);
-  copyToPage(PAGE_MENU, PICKER_BOX_X, PICKER_BOX_Y, PICKER_BOX_WIDTH, PICKER_BOX_HEIGHT, art::INTERFACE_PICKER_BOX);
+  copyToPage(PAGE_MENU, PICKER_BOX_X, PICKER_BOX_Y, PICKER_BOX_WIDTH, PICKER_BOX_HEIGHT, INTERFACE_PICKER_BOX);
   markPickerRows(PAGE_MENU, 30, 11, 21, INTERFACE_COUNT, index);
   copyMenuToWork();
 }
