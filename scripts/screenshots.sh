@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Every design's menu, list and reader, and the other screens, as the headless host draws
+# them, into build/screenshots/ (or the folder given): for looking at, and for the README.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="${1:-$root/build/screenshots}"
+headless="$root/build/bin/zephy-headless"
+mkdir -p "$out"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+cp "$root"/build/dist/ZEPHY.EXE "$root"/build/dist/*.mod "$scratch"/
+cd "$scratch"
+shot() {  # NAME CONFIG-BYTES KEYS
+  printf "$2" > ZEPHY.CFG
+  "$headless" --keys "$3" --png "$out/$1.png" >/dev/null 2>&1 || true
+}
+for d in 0 1 2 3 4; do
+  shot "menu-$d" "\\x00\\x0$d\\x00" "Space Space Right"
+  shot "list-$d" "\\x00\\x0$d\\x00" "Space Space Enter Down"
+  shot "reader-$d" "\\x00\\x0$d\\x00" "Space Space Enter Down Enter"
+done
+rm -f ZEPHY.CFG
+shot intro "" ""
+shot start "" "Space"
+shot fonts "" "Space Space Down"
+shot songs "" "Space Space Enter Down"
+shot interfaces "" "Space Space Enter Enter Down"
+printf '\x00\x00\x00' > ZEPHY.CFG
+shot help '\x00\x00\x00' "Space Space F1"
+shot goodbye '\x00\x00\x00' "Space Space F10"
+echo "screenshots in $out"
