@@ -79,6 +79,7 @@ void* FarHeap::allocate(uint32_t bytes) {
   if (p == nullptr) return nullptr;
   sizes_[p] = bytes;
   inUse_ += bytes;
+  if (inUse_ > peak_) peak_ = inUse_;
   return p;
 }
 

@@ -57,11 +57,13 @@ class FarHeap {
 
   void setLimit(int64_t bytes) { limit_ = bytes; }  // < 0: no limit
   int64_t inUse() const { return inUse_; }
+  int64_t peakInUse() const { return peak_; }  // the most ever held at once
   int blockCount() const { return static_cast<int>(sizes_.size()); }
 
  private:
   int64_t limit_ = -1;
   int64_t inUse_ = 0;
+  int64_t peak_ = 0;
   std::map<void*, uint32_t> sizes_;
   std::mutex mutex_;
 };

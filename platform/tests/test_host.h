@@ -2,6 +2,7 @@
 // keyboard wait that either types what the test queued or stops the machine.
 #pragma once
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "platform/machine.h"
@@ -16,6 +17,11 @@ class TestHost : public HostLink {
     if (t <= now_) return;
     if (machine) machine->runTimerUntil(t);
     now_ = t;
+    if (onFrame) {
+      int64_t frame = frameAt(now_);
+      for (int64_t f = lastFrameSeen_ + 1; f <= frame; ++f) onFrame(f);
+      lastFrameSeen_ = frame;
+    }
   }
   void waitForKey() override {
     ++keyWaits;
@@ -29,10 +35,14 @@ class TestHost : public HostLink {
 
   Machine* machine = nullptr;
   std::deque<Keystroke> typed;
+  // Told of each frame whose retrace time has come, while the program waits: to press a
+  // key at a given frame, or to look at the screen there.
+  std::function<void(int64_t frame)> onFrame;
   int waits = 0, keyWaits = 0;
 
  private:
   Nanos now_ = 0;
+  int64_t lastFrameSeen_ = 0;
 };
 
 // A machine on a test host, attached for the free functions of pc.h and dos.h.
