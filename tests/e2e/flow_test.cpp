@@ -88,3 +88,24 @@ TEST(ProgramFlow, AnArticleOpensFromTheListAndEscReturnsToIt) {
   run = f.headless("Space Space Enter Enter Esc Esc Down Right Right Right Right Enter");
   EXPECT_EQ(run.status, 0);
 }
+
+TEST(ProgramFlow, F10AndEscOnlyEndTheOpeningAndTheStartScreen) {
+  Folder f;
+  f.write("ZEPHY.CFG", std::string(3, '\0'));
+  auto run = f.headless("F10 Esc");
+  EXPECT_EQ(run.status, 100);  // waiting in the menu, not quitting
+  EXPECT_EQ(e2e::designShown(run.screen), 0);
+}
+
+TEST(ProgramFlow, StoredChoicesGiveTheirFontFromTheStart) {
+  // The same menu in font 3 whatever the song; another font draws other pixels.
+  Folder f;
+  f.write("ZEPHY.CFG", std::string{3, 2, 0});
+  f.headless("Space Space", {"--png", "a.png"});
+  f.write("ZEPHY.CFG", std::string{3, 2, 4});
+  f.headless("Space Space", {"--png", "b.png"});
+  f.write("ZEPHY.CFG", std::string{0, 2, 4});
+  f.headless("Space Space", {"--png", "c.png"});
+  EXPECT_EQ(f.read("a.png"), f.read("b.png"));
+  EXPECT_NE(f.read("a.png"), f.read("c.png"));
+}
