@@ -105,7 +105,7 @@ std::vector<uint8_t> buildModule(const SongSource& song, BuildSummary* summary) 
         int reach = note;
         if (cell.hasEffect && cell.effect == 0x0)
           reach += std::max(cell.parameter >> 4, cell.parameter & 15);
-        if (cell.hasEffect && cell.effect == 0x4) reach += 1;
+        if (cell.hasEffect && (cell.effect == 0x4 || cell.effect == 0x6)) reach += 1;
         auto [it, fresh] = topNote.try_emplace(ins, reach);
         if (!fresh) it->second = std::max(it->second, reach);
       }

@@ -489,8 +489,11 @@ class Parser {
       case 0x2:
       case 0x3:
       case 0x4:
+      case 0x7:
       case 0xB:
         break;
+      case 0x5:
+      case 0x6:
       case 0xA:
         if (x != 0 && y != 0)
           fail("volume slide " + e + where + " slides both ways; one digit must be 0");
@@ -512,7 +515,7 @@ class Parser {
           fail("speed " + e + where + " must be F01 .. F1F; the magazine's player keeps tempo 125");
         break;
       default:
-        fail("effect " + e + where + " is not one Zephyrine songs use (0 1 2 3 4 A B C D E F)");
+        fail("effect " + e + where + " is not one Zephyrine songs use (0 1 2 3 4 5 6 7 A B C D E F)");
     }
     c.effect = command;
     c.parameter = param;

@@ -93,6 +93,22 @@ TEST(CellPacking, SampleNumbersAboveFifteenUseTheHighNibble) {
   for (const Case& c : cases) EXPECT_EQ(packCell(c.cell), c.bytes);
 }
 
+// Every effect the player has that the builder takes goes into the cell as written: the
+// command in the low nibble of byte 2, the parameter in byte 3.
+TEST(Effects, ThePlayersEffectsArePackedAsWritten) {
+  const char* const effects[] = {"037", "104", "203", "30C", "443", "502", "640", "748", "A0F",
+                                 "B00", "C40", "D16", "E12", "E23", "E60", "E93", "EA1", "EB4",
+                                 "EC3", "ED2", "EE1", "F1F"};
+  for (const char* e : effects) {
+    std::string source = std::string("title T\ninstrument 1 A\n  osc saw\nend\npattern p\n") +
+                         "C-2 01 " + e + "\nend\norder p\n";
+    std::vector<uint8_t> mod = buildText(source);
+    unsigned value = static_cast<unsigned>(std::stoul(e, nullptr, 16));
+    EXPECT_EQ(mod.at(HEADER_SIZE + 2) & 0x0F, value >> 8) << e;
+    EXPECT_EQ(mod.at(HEADER_SIZE + 3), value & 0xFF) << e;
+  }
+}
+
 TEST(PeriodTable, ProTrackerFinetuneZero) {
   const uint16_t expected[NOTE_COUNT] = {
       856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453, 428, 404, 381, 360, 339, 320,
