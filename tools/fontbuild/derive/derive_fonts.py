@@ -12,12 +12,15 @@ regenerated, so fold lasting changes into the OVERRIDES of its recipe here.
 
 Every recipe ends in fontlib.finish(), which blanks 00h/20h/FFh, makes the
 block glyphs DBh-DFh exact and checks that the line glyphs reach their cell
-edges.
+edges; the seven screen fonts first take the shared shades (tiling in 9-dot
+cells) and the adapter font's line glyphs B3h-DAh, so frames join alike in
+every font.
 """
 
 from __future__ import annotations
 
 import argparse
+import functools
 import sys
 from pathlib import Path
 
@@ -25,7 +28,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from fontlib import (  # noqa: E402
     BLANK, CP437, add_accent, add_below, add_serifs, add_spurs, bbox, box_problems, by_cp437,
-    crop, cut_row, embolden, embolden_up, enforce_fixed, from_art, mirror,
+    crop, cut_row, embolden, embolden_up, enforce_fixed, enforce_screen_cells, from_art, mirror,
     read_pcf, read_psf_unicode, remap_rows, rotate180, shift, slant,
     square_corners, without_dot, write_font,
 )
@@ -69,6 +72,12 @@ def finish(font: list[list[int]], name: str) -> list[list[int]]:
     if problems:
         raise SystemExit(f"{name}: line glyphs do not join up:\n  " + "\n  ".join(problems))
     return font
+
+
+def finish_screen(font: list[list[int]], name: str) -> list[list[int]]:
+    """finish() for the seven screen fonts: shades and line glyphs shared."""
+    enforce_screen_cells(font, adapter())
+    return finish(font, name)
 
 
 def apply_overrides(font: list[list[int]], overrides: dict[int, str]) -> None:
@@ -284,6 +293,15 @@ def letter_flags(code: int) -> tuple[bool, bool]:
     return (ch.isalpha() or ch == "1") and code < 0xE0, ch.isupper()
 
 
+@functools.cache
+def _adapter() -> tuple[tuple[int, ...], ...]:
+    return tuple(tuple(g) for g in make_adapter())
+
+
+def adapter() -> list[list[int]]:
+    return [list(g) for g in _adapter()]
+
+
 def make_adapter() -> list[list[int]]:
     """efont h16, letters and signs emboldened to the weight of a classic PC font."""
     font = complete(EFONT)
@@ -299,12 +317,12 @@ def make_sans() -> list[list[int]]:
     filler = complete(TERMINUS_BOLD)
     for code in missing:
         spleen[code] = filler[code]
-    return finish(spleen, "sans")
+    return finish_screen(spleen, "sans")
 
 
 def adapter_at_baseline(baseline: int) -> list[list[int]]:
     """The adapter font moved to another baseline (efont's is row 13)."""
-    return [shift(g, 0, baseline - 13) for g in make_adapter()]
+    return [shift(g, 0, baseline - 13) for g in adapter()]
 
 
 def greek_from_cyrillic(font: list[list[int]], own: dict[int, list[int]]) -> None:
@@ -329,35 +347,56 @@ def make_antique() -> list[list[int]]:
         font[code] = comp.build(code)
     greek_from_cyrillic(font, own)
     font[0xFC] = fallback[0xFC]       # the source has a copyright sign here
+    for code in FRACTIONS:            # emboldened as the adapter font is
+        font[code] = embolden(from_art(THIN_SIGNS[code]))
     apply_overrides(font, ANTIQUE_OVERRIDES)
-    return finish(font, "antique")
+    return finish_screen(font, "antique")
+
+
+# Capitals Fresno leaves without spurs: on a round letter a spur makes O a
+# theta and C a euro sign, on I a double dagger; the middles of M and W run
+# together.
+UNSPURRED = "CGIJOQSMW"
 
 
 def make_fresno() -> list[list[int]]:
-    """efont h16 made into a Western display face: slab serifs, a spur at
-    the middle of each capital's uprights, then every horizontal stroke
-    doubled, leaving thin uprights under heavy bars and slabs."""
+    """efont h16 made into a Western display face: slab serifs, every
+    horizontal stroke doubled, leaving thin uprights under heavy bars and
+    slabs, then a one-pixel spur pointing outwards at the middle of the
+    straight outer uprights of capitals (added after the doubling, so two spurred capitals side by side
+    do not draw a bar between them)."""
     font = complete(EFONT)
     for code in LETTERLIKE:
         is_letter, capital = letter_flags(code)
         g = font[code]
         if is_letter:
             g = add_serifs(g, capital)
-            if capital and chr(CP437[code]) not in "MW":  # their middles run together
-                g = add_spurs(g)
-        font[code] = embolden_up(g)
+        g = embolden_up(g)
+        if is_letter and capital and chr(CP437[code]).upper() not in UNSPURRED:
+            g = add_spurs(g, outward_only=True)
+        font[code] = g
+    apply_overrides(font, THIN_SIGNS)
     apply_overrides(font, FRESNO_OVERRIDES)
-    return finish(font, "fresno")
+    return finish_screen(font, "fresno")
 
 
 # Letters made of diagonals: squaring would fill in where their strokes cross.
 DIAGONAL_LETTERS = "KMNVWXYZkvwxyz"
 
 
+def terminus_bold() -> list[list[int]]:
+    """Terminus bold with T and Y narrowed to six columns, the width of its
+    other capitals: at eight their arms ran into the next letter ("TT")."""
+    font = complete(TERMINUS_BOLD)
+    font[u("T")] = from_art("\n".join(["........"] * 2 + [".######."] + ["...##..."] * 9))
+    font[u("Y")] = from_art("\n".join(["........"] * 2 + [".##..##."] * 4 + ["..####.."] + ["...##..."] * 5))
+    return font
+
+
 def make_future() -> list[list[int]]:
     """Terminus bold with every rounded corner squared off and a gap cut
     through letters and digits two rows above the baseline."""
-    font = complete(TERMINUS_BOLD)
+    font = terminus_bold()
     for code in LETTERLIKE:
         g = font[code]
         if chr(CP437[code]) not in DIAGONAL_LETTERS:
@@ -366,7 +405,7 @@ def make_future() -> list[list[int]]:
             g = cut_row(g, 9)
         font[code] = g
     apply_overrides(font, FUTURE_OVERRIDES)
-    return finish(font, "future")
+    return finish_screen(font, "future")
 
 
 def make_roman() -> list[list[int]]:
@@ -376,8 +415,9 @@ def make_roman() -> list[list[int]]:
         is_letter, capital = letter_flags(code)
         if is_letter:
             font[code] = add_serifs(font[code], capital)
+    apply_overrides(font, THIN_SIGNS)
     apply_overrides(font, ROMAN_OVERRIDES)
-    return finish(font, "roman")
+    return finish_screen(font, "roman")
 
 
 # Large: source rows feeding each of the 16 rows. Rows 5 and 8 are doubled
@@ -387,17 +427,38 @@ LARGE_ROWS = [[0], [1], [2], [3], [4], [5], [5], [6], [7], [8], [8], [9], [10], 
 
 
 def make_large() -> list[list[int]]:
-    """Terminus bold stretched two rows taller, every horizontal stroke doubled."""
-    font = complete(TERMINUS_BOLD)
+    """Terminus bold stretched two rows taller, every horizontal stroke doubled
+    (not the fractions and degree sign, which would fill in)."""
+    font = terminus_bold()
     for code in LETTERLIKE:
-        font[code] = embolden_up(remap_rows(font[code], LARGE_ROWS))
+        if code not in FRACTIONS + (0xF8,):  # stretched and doubled they fill in
+            font[code] = embolden_up(remap_rows(font[code], LARGE_ROWS))
+    # Stretched, the quotes, caret, grave and the top of the dollar's stem reach
+    # the first scan line while g, j, p, q and y reach the last: lines of text
+    # would touch. The marks move down a row, the dollar loses its tip.
+    for ch in "\"'^`":
+        font[u(ch)] = shift(font[u(ch)], 0, 1)
+    font[u("$")][0] = 0
     apply_overrides(font, LARGE_OVERRIDES)
-    return finish(font, "large")
+    return finish_screen(font, "large")
+
+
+def redrawn(own: dict[int, list[int]], letters: dict[str, str]) -> dict[int, list[int]]:
+    """The source with some letters redrawn; accented forms are built from these."""
+    own = dict(own)
+    for ch, art in letters.items():
+        own[u(ch)] = from_art(art)
+    return own
+
+
+# Signs that join the cell above or below, stand square, or would lean into
+# a slash: never leant.
+UPRIGHT_SIGNS = (0x7C, 0xF4, 0xF5, 0xFE)
 
 
 def make_script() -> list[list[int]]:
     """sarge-16 handwriting, leant into italic; lines and blocks upright from efont."""
-    own = load(SARGE)
+    own = redrawn(load(SARGE), SCRIPT_LETTERS)
     font, missing = by_cp437(own)
     fallback = [shift(g, 0, -2) for g in complete(EFONT)]  # efont's baseline is row 13
     comp = Composer(own, fallback, THIN_ACCENTS, baseline=11, x_top=5)
@@ -406,18 +467,187 @@ def make_script() -> list[list[int]]:
     greek_from_cyrillic(font, own)
     for code in (0x1C, 0xF0):          # the source's own are a quote mark and a stub
         font[code] = fallback[code]
+    apply_overrides(font, {c: THIN_SIGNS[c] for c in FRACTIONS})
     apply_overrides(font, SCRIPT_OVERRIDES)
     for code in LETTERLIKE:
-        font[code] = slant(font[code], baseline=11, step=5)
+        if code not in UPRIGHT_SIGNS:
+            font[code] = slant(font[code], baseline=11, step=5)
     upright = complete(EFONT)
     for code in BOX:
         font[code] = upright[code]
-    return finish(font, "script")
+    for code in (0xF4, 0xF5):         # integral halves reach the cell edges, as efont's do
+        font[code] = upright[code]
+    return finish_screen(font, "script")
+
+
+# Signs drawn for the one-pixel fonts. The fractions of efont and alt-antiq
+# squeeze both numerals into the middle rows and read as a per cent sign
+# ("3%" for 3 1/2); these set the numerator high, the denominator low, the
+# slash between. efont's degree sign stands on the top row, touching the
+# line above; this one hangs at the capitals' height.
+THIN_SIGNS: dict[int, str] = {
+    0xAB: """
+        ........
+        .#......
+        ##.....#
+        .#....#.
+        .#...#..
+        ###.#...
+        ...#....
+        ..#.....
+        .#..##..
+        #..#..#.
+        ......#.
+        .....#..
+        ....#...
+        ...####.
+    """,
+    0xAC: """
+        ........
+        .#......
+        ##.....#
+        .#....#.
+        .#...#..
+        ###.#...
+        ...#....
+        ..#.....
+        .#...#..
+        #...##..
+        ...#.#..
+        ..#..#..
+        ..#####.
+        .....#..
+    """,
+    0xF8: """
+        ........
+        ........
+        ..##....
+        .#..#...
+        .#..#...
+        ..##....
+    """,
+}
+FRACTIONS = (0xAB, 0xAC)
 
 
 # Hand-drawn replacements, applied after each font's transform.
-ANTIQUE_OVERRIDES: dict[int, str] = {}
-FRESNO_OVERRIDES: dict[int, str] = {}
+ANTIQUE_OVERRIDES: dict[int, str] = {
+    # Antique's letters stand in columns 1-7, the blank first column spacing
+    # them; these five filled all eight and ran into their neighbours
+    # ("mm", "TT", "WG"). G moved right a column; T, W, m, w redrawn seven wide,
+    # W and w as its M turned over, m with a one-pixel middle stem.
+    0x47: """
+        ........
+        ........
+        ...###.#
+        ..##..##
+        .##....#
+        .##.....
+        .##.....
+        .##..###
+        .##...##
+        .##...##
+        ..##..##
+        ...###.#
+        ........
+        ........
+        ........
+        ........
+    """,
+    0x54: """
+        ........
+        ........
+        .#######
+        .#..##.#
+        ....##..
+        ....##..
+        ....##..
+        ....##..
+        ....##..
+        ....##..
+        ....##..
+        ...####.
+        ........
+        ........
+        ........
+        ........
+    """,
+    0x57: """
+        ........
+        ........
+        .##...##
+        .##...##
+        .##...##
+        .##...##
+        .##.#.##
+        .##.#.##
+        .##.#.##
+        .#######
+        .###.###
+        .##...##
+        ........
+        ........
+        ........
+        ........
+    """,
+    0x6D: """
+        ........
+        ........
+        ........
+        ........
+        ........
+        .###.##.
+        .##.#.##
+        .##.#.##
+        .##.#.##
+        .##.#.##
+        .##.#.##
+        .##.#.##
+        ........
+        ........
+        ........
+        ........
+    """,
+    0x77: """
+        ........
+        ........
+        ........
+        ........
+        ........
+        .##...##
+        .##...##
+        .##.#.##
+        .##.#.##
+        .#######
+        .###.###
+        .##...##
+        ........
+        ........
+        ........
+        ........
+    """,
+}
+FRESNO_OVERRIDES: dict[int, str] = {
+    # B: slab ticks at the top and foot of its upright, so it does not read as 8
+    0x42: """
+        ........
+        ........
+        ........
+        ######..
+        .######.
+        .#....#.
+        .#....#.
+        .######.
+        ######..
+        .#....#.
+        .#....#.
+        .#....#.
+        .######.
+        ######..
+        ........
+        ........
+    """,
+}
 FUTURE_OVERRIDES: dict[int, str] = {}
 ROMAN_OVERRIDES: dict[int, str] = {
     # m: three stems are too close for a serif on each; feet on the outer ones
@@ -441,7 +671,164 @@ ROMAN_OVERRIDES: dict[int, str] = {
     """,
 }
 LARGE_OVERRIDES: dict[int, str] = {}
-SCRIPT_OVERRIDES: dict[int, str] = {}
+SCRIPT_OVERRIDES: dict[int, str] = {
+    # |: sarge-16's is a bent two-pixel bar; upright and one pixel like its strokes
+    0x7C: "\n".join(["........"] * 2 + ["...#...."] * 12 + ["........"] * 2),
+}
+
+# Script letters redrawn before the lean (drawn upright, baseline row 11).
+# sarge-16's own 'a' read as 'e', its 'l' as '(', its 'i' as '/', and 'd', 'h' ran their
+# strokes below the baseline; 'g', 'p', 'u' and 'w' filled all eight columns
+# and ran into the next letter. These keep its one-pixel hand, the bowls open
+# at the top right with a small exit stroke, in six or seven columns.
+SCRIPT_LETTERS: dict[str, str] = {
+    "a": """
+        ........
+        ........
+        ........
+        ........
+        ........
+        ..####..
+        .#...#..
+        #....#..
+        #....#..
+        #....#..
+        #...##..
+        .###.##.
+    """,
+    "c": """
+        ........
+        ........
+        ........
+        ........
+        ........
+        ..###...
+        .#...#..
+        #.......
+        #.......
+        #.......
+        .#...#..
+        ..###...
+    """,
+    "d": """
+        ........
+        ........
+        .....#..
+        .....#..
+        .....#..
+        ..####..
+        .#...#..
+        #....#..
+        #....#..
+        #....#..
+        #...##..
+        .###.##.
+    """,
+    "g": """
+        ........
+        ........
+        ........
+        ........
+        ........
+        ..####..
+        .#...#..
+        #....#..
+        #....#..
+        #....#..
+        #...##..
+        .###.#..
+        .....#..
+        #...#...
+        .###....
+    """,
+    "h": """
+        ........
+        ........
+        #.......
+        #.......
+        #.......
+        #.###...
+        ##...#..
+        #....#..
+        #....#..
+        #....#..
+        #....#..
+        #....##.
+    """,
+    "i": """
+        ........
+        ........
+        ........
+        .#......
+        ........
+        .#......
+        .#......
+        .#......
+        .#......
+        .#......
+        .#......
+        ..##....
+    """,
+    "l": """
+        ........
+        ........
+        .#......
+        .#......
+        .#......
+        .#......
+        .#......
+        .#......
+        .#......
+        .#......
+        .#......
+        ..##....
+    """,
+    "p": """
+        ........
+        ........
+        ........
+        ........
+        ........
+        #.###...
+        ##...#..
+        #....#..
+        #....#..
+        #....#..
+        ##..#...
+        #.##....
+        #.......
+        #.......
+        #.......
+    """,
+    "u": """
+        ........
+        ........
+        ........
+        ........
+        ........
+        #....#..
+        #....#..
+        #....#..
+        #....#..
+        #....#..
+        #...##..
+        .###.##.
+    """,
+    "w": """
+        ........
+        ........
+        ........
+        ........
+        ........
+        #.....#.
+        #.....#.
+        #..#..#.
+        #..#..#.
+        #..#..#.
+        #.#.#.#.
+        .#...#..
+    """,
+}
 
 
 RECIPES = {
@@ -478,6 +865,12 @@ FORMAT_NOTE = [
     "regenerates this file from its sources (and would undo hand edits).",
 ]
 
+SCREEN_NOTE = [
+    "Fold lasting changes into the font's recipe there, not only into this file.",
+    "tools/fontbuild/preview_sheet.py draws its glyphs, frames, shades and text",
+    "as the VGA shows them.",
+]
+
 OFL_NOTE = "Licence: SIL Open Font License 1.1, see OFL-1.1.txt; a modified version may not be named \"Terminus\"."
 
 HEADERS: dict[str, list[str]] = {
@@ -495,7 +888,9 @@ HEADERS: dict[str, list[str]] = {
         "Derived from Spleen 8x16 (Debian fonts-spleen, spleen-8x16.pcf.gz); the 48",
         "CP437 glyphs Spleen lacks (control-code symbols, Greek, some signs) are from",
         "Terminus Font bold (Debian xfonts-terminus, ter-u16b_unicode.pcf.gz); full",
-        "and half blocks made exact.",
+        "and half blocks made exact. Shades B0h-B2h redrawn to repeat every three",
+        "dots (seamless in 9-dot cells); line glyphs B3h-DAh from the adapter font,",
+        "so frames join on the same rows and columns in every font.",
         "Copyright (c) 2018-2020 Frederic Cambus (Spleen, BSD-2-Clause, see",
         "LICENSE-spleen.txt); Copyright (c) 2010-2014 Dimitar Toshkov Zhekov, with",
         "Reserved Font Name \"Terminus Font\"; changes (c) the Zephyrine team.",
@@ -510,23 +905,30 @@ HEADERS: dict[str, list[str]] = {
         "Cyrillic), the rest taken from the Zephyrine adapter font (efont h16,",
         "BSD-3-Clause, Copyright (c) 2000-2004 /efont/ The Electronic Font Open",
         "Laboratory, see LICENSE-efont.txt); full and half blocks made exact.",
+        "G moved and T, W, m, w redrawn seven columns wide so words do not run",
+        "together; fractions redrawn; shades B0h-B2h seamless in 9-dot cells and",
+        "line glyphs B3h-DAh from the adapter font, so frames join in every font.",
         "Changes (c) the Zephyrine team. Licence: BSD-3-Clause.",
     ],
     "fresno": [
         "Zephyrine font 2: Fresno (Western display face)",
         "Derived from efont h16 (Debian xfonts-efont-unicode, h16.pcf.gz): slab",
-        "serifs added to the letters, a spur at the middle of each capital's",
-        "uprights, then every horizontal stroke doubled upwards; control-code",
-        "symbols, lines and blocks as in efont, full and half blocks made exact.",
+        "serifs added to the letters, every horizontal stroke doubled upwards,",
+        "then a one-pixel spur pointing out from the middle of the straight outer",
+        "uprights of capitals (none on C G I J O Q S M W); B given slab ticks;",
+        "fractions and degree sign redrawn; control-code symbols, lines and",
+        "blocks as in efont, shades seamless in 9-dot cells, full and half",
+        "blocks made exact.",
         "Copyright (c) 2000-2004 /efont/ The Electronic Font Open Laboratory; changes",
         "(c) the Zephyrine team. Licence: BSD-3-Clause, see LICENSE-efont.txt.",
     ],
     "future": [
         "Zephyrine font 3: Future",
         "Derived from Terminus Font bold (Debian xfonts-terminus,",
-        "ter-u16b_unicode.pcf.gz): rounded corners squared off (except in letters",
-        "built of diagonals) and row 9 cut through letters and digits; lines as in",
-        "Terminus, full and half blocks made exact.",
+        "ter-u16b_unicode.pcf.gz): T and Y narrowed to six columns, rounded",
+        "corners squared off (except in letters built of diagonals) and row 9 cut",
+        "through letters and digits; shades B0h-B2h seamless in 9-dot cells, line",
+        "glyphs B3h-DAh from the adapter font, full and half blocks made exact.",
         "Copyright (c) 2010-2014 Dimitar Toshkov Zhekov, with Reserved Font Name",
         "\"Terminus Font\"; changes (c) the Zephyrine team.",
         OFL_NOTE,
@@ -535,16 +937,19 @@ HEADERS: dict[str, list[str]] = {
         "Zephyrine font 4: Roman",
         "Derived from efont h16 (Debian xfonts-efont-unicode, h16.pcf.gz): serifs",
         "added to every letter (feet on stems, ticks on the arms of capitals), 'm'",
-        "drawn by hand; everything else as in efont, full and half blocks exact.",
+        "drawn by hand, fractions and degree sign redrawn; shades B0h-B2h seamless",
+        "in 9-dot cells; everything else as in efont, full and half blocks exact.",
         "Copyright (c) 2000-2004 /efont/ The Electronic Font Open Laboratory; changes",
         "(c) the Zephyrine team. Licence: BSD-3-Clause, see LICENSE-efont.txt.",
     ],
     "large": [
         "Zephyrine font 5: Large",
         "Derived from Terminus Font bold (Debian xfonts-terminus,",
-        "ter-u16b_unicode.pcf.gz): letters, digits and signs stretched two rows",
-        "taller and every horizontal stroke doubled; lines as in Terminus, full and",
-        "half blocks made exact.",
+        "ter-u16b_unicode.pcf.gz): T and Y narrowed to six columns; letters, digits",
+        "and signs (not the fractions and degree sign) stretched two rows taller",
+        "and every horizontal stroke doubled, quotes, caret and grave then moved",
+        "down a row off the top scan line; shades B0h-B2h seamless in 9-dot cells,",
+        "line glyphs B3h-DAh from the adapter font, full and half blocks exact.",
         "Copyright (c) 2010-2014 Dimitar Toshkov Zhekov, with Reserved Font Name",
         "\"Terminus Font\"; changes (c) the Zephyrine team.",
         OFL_NOTE,
@@ -555,9 +960,12 @@ HEADERS: dict[str, list[str]] = {
         "bitmap font of unknown author, not copyrightable): its letters, digits and",
         "signs leant into italic; CP437 accented letters built from its own letters",
         "with drawn accents, Gamma/Phi/phi/pi/epsilon from its Cyrillic, the other",
-        "Greek letters and signs it lacks from efont h16, also leant. Shades, lines",
-        "and blocks (B0h-DFh) are upright, from efont h16 (Debian xfonts-efont-unicode,",
-        "h16.pcf.gz); full and half blocks made exact.",
+        "Greek letters and signs it lacks from efont h16, also leant; a c d g h i l",
+        "p u w redrawn (its own read as other letters or ran into their",
+        "neighbours), | and fractions redrawn; | and the integral halves and",
+        "square upright. Lines and blocks (B3h-DFh) and the integral halves from",
+        "efont h16 (Debian xfonts-efont-unicode, h16.pcf.gz), shades seamless in",
+        "9-dot cells; full and half blocks made exact.",
         "efont: Copyright (c) 2000-2004 /efont/ The Electronic Font Open Laboratory;",
         "changes (c) the Zephyrine team. Licence: BSD-3-Clause, see LICENSE-efont.txt.",
     ],
@@ -565,7 +973,7 @@ HEADERS: dict[str, list[str]] = {
 
 
 def header(name: str) -> list[str]:
-    return HEADERS[name] + FORMAT_NOTE
+    return HEADERS[name] + FORMAT_NOTE + ([] if name == "adapter" else SCREEN_NOTE)
 
 
 if __name__ == "__main__":

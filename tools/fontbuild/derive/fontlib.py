@@ -291,6 +291,32 @@ def enforce_fixed(font: list[list[int]]) -> None:
     font[0xDF] = [0xFF] * 8 + [0x00] * 8
 
 
+# Shades for 9-dot cells. The VGA leaves the ninth column of B0h-B2h blank, so
+# a pattern that repeats every two dots shows a seam at every cell edge; these
+# repeat every three (their third column is always blank, like the ninth), so
+# a row of cells tiles without one. Vertically they repeat within 16 rows.
+SHADES = {
+    0xB0: [0b10010010, 0, 0b01001001, 0] * 4,                          # 1/6 lit
+    0xB1: [0b11011011, 0b10010010, 0b11011011, 0b01001001] * 4,       # 1/2 lit
+    0xB2: [0b11011011] * 16,                                           # 2/3 lit
+}
+
+LINES = range(0xB3, 0xDB)  # single and double line glyphs
+
+
+def enforce_screen_cells(font: list[list[int]], adapter: list[list[int]]) -> None:
+    """Shades and line glyphs every screen font shares.
+
+    The line glyphs are the adapter font's, so a frame meets the cell edges
+    on the same rows and columns whichever font is loaded: single lines on
+    row 7 and column 4, doubles on rows 6 and 8 and columns 3 and 5.
+    """
+    for code, glyph in SHADES.items():
+        font[code] = list(glyph)
+    for code in LINES:
+        font[code] = list(adapter[code])
+
+
 def check_font(font: list[list[int]]) -> None:
     assert len(font) == 256
     for code, g in enumerate(font):
@@ -759,10 +785,20 @@ def _serif_room(g: list[int], sx: int, row: int, side: int, outward: int) -> boo
     return not any(pixel(g, sx + side, row + dy) for dy in (-1, 0, 1))
 
 
-def add_spurs(g: list[int], min_stem: int = 6) -> list[int]:
+def add_spurs(g: list[int], min_stem: int = 6, outward_only: bool = False) -> list[int]:
     """Give every long one-pixel stem a spur at its middle, one pixel each
-    side where that touches nothing else: the belly of a Tuscan letter."""
+    side where that touches nothing else: the belly of a Tuscan letter.
+
+    With outward_only a spur only points away from the letter (left of its
+    leftmost stem, right of its rightmost), so a spur never reads as a bar
+    struck through a stem (D as Eth, L as L-stroke).
+    """
     out = list(g)
+    ink = 0
+    for r in g:
+        ink |= r
+    first = next((x for x in range(8) if ink & (0x80 >> x)), 0)
+    last = next((x for x in range(7, -1, -1) if ink & (0x80 >> x)), 7)
     for x in range(8):
         y = 0
         while y < ROWS:
@@ -777,6 +813,8 @@ def add_spurs(g: list[int], min_stem: int = 6) -> list[int]:
                 continue
             mid = (start + end + 1) // 2
             for side in (-1, 1):
+                if outward_only and x != (first if side < 0 else last):
+                    continue
                 sx = x + side
                 if 0 <= sx < 8 and not any(
                         pixel(g, sx + dx, mid + dy) for dx in (0, side) for dy in (-1, 0, 1)
