@@ -3,7 +3,7 @@
 # video drivers' probing comes before it (Wayland's "XDG_RUNTIME_DIR is invalid or not set").
 # Usage: no_display_test.sh DIST_DIR
 set -uo pipefail
-dist=$1
+dist=$(cd "$1" && pwd)
 source "$(cd "$(dirname "$0")" && pwd)/lib.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -7,7 +7,7 @@
 # dummy) and one has none (the timer on a thread of its own), as the two ways down differ.
 # Usage: quit_loop_test.sh BIN_DIR DIST_DIR [ROUNDS]   (ROUNDS per lane, default 15)
 set -euo pipefail
-bin=$1 dist=$2 rounds=${3:-15}
+bin=$(cd "$1" && pwd) dist=$(cd "$2" && pwd) rounds=${3:-15}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 need_tools Xvfb xdotool cmp

@@ -5,7 +5,7 @@
 # The window runs as nobody where the test runs as root, since root writes anywhere.
 # Usage: screenshot_test.sh BIN_DIR DIST_DIR
 set -euo pipefail
-bin=$1 dist=$2
+bin=$(cd "$1" && pwd) dist=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 need_tools Xvfb xdotool cmp

@@ -5,7 +5,7 @@
 # Needs Xvfb and xdotool; without them, or where Xvfb cannot start, it is skipped.
 # Usage: window_test.sh BIN_DIR DIST_DIR
 set -euo pipefail
-bin=$1 dist=$2
+bin=$(cd "$1" && pwd) dist=$(cd "$2" && pwd)
 source "$(cd "$(dirname "$0")" && pwd)/lib.sh"
 need_tools Xvfb xdotool cmp
 
