@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -14,6 +15,8 @@
 #include "host/common/renderer.h"
 #include "host/desktop/audio_output.h"
 #include "host/desktop/display.h"
+#include "host/desktop/quiet_standard_error.h"
+#include "host/desktop/quit_signals.h"
 #include "host/desktop/real_time_host.h"
 #include "host/desktop/sdl_keys.h"
 #include "host/desktop/timer_pump.h"
@@ -25,15 +28,23 @@ namespace {
 // retrace has made its changes: that is the picture the monitor then scans out.
 constexpr pc::Nanos SCAN_OUT_DELAY = 2'000'000;
 
+// The magazine goes on whatever happens here; a screenshot that could not be saved is said
+// on standard error, as a saved one is said on standard output.
 void saveScreenshot(const host::Frame& frame) {
+  std::error_code ec;
   for (int n = 1; n < 1000; ++n) {
     char name[16];
     std::snprintf(name, sizeof name, "zephy%03d.png", n);
-    std::error_code ec;
     if (std::filesystem::exists(name, ec)) continue;
-    if (host::writePng(frame, name)) std::cout << "zephy: screenshot " << name << std::endl;
+    if (host::writePng(frame, name)) {
+      std::cout << "zephy: screenshot " << name << std::endl;
+    } else {
+      std::cerr << "zephy: could not save the screenshot " << (std::filesystem::current_path(ec) / name).string()
+                << " (is the folder writable?)" << std::endl;
+    }
     return;
   }
+  std::cerr << "zephy: no screenshot saved: zephy001.png to zephy999.png are all taken" << std::endl;
 }
 
 struct ProgramEnd {
@@ -44,19 +55,36 @@ struct ProgramEnd {
 }  // namespace
 
 int main(int, char**) {
-  // SDL turns SIGINT and SIGTERM into a quit event: Ctrl+C in the terminal closes the
-  // window as its close button does, keeping the reader's changed choices.
+  // Before any thread starts, so that every thread leaves the two signals to the watcher.
+  desktop::QuitSignals quitSignals;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(0) != 0) {
     std::cerr << "zephy: " << SDL_GetError() << "\n";
     return 1;
   }
-  desktop::Display display;
-  std::string error;
-  if (!display.open(error)) {
-    std::cerr << "zephy: " << error << "\n";
+  // The video drivers' probes print what they find missing themselves (Wayland: "XDG_RUNTIME_DIR
+  // is invalid or not set"); the reader gets our own one line instead.
+  bool videoUp;
+  {
+    desktop::QuietStandardError quiet;
+    videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  if (!videoUp) {
+    std::cerr << "zephy: no display to open a window on (" << SDL_GetError() << ")\n";
     SDL_Quit();
     return 1;
   }
+  auto display = std::make_unique<desktop::Display>();
+  std::string error;
+  if (!display->open(error)) {
+    std::cerr << "zephy: " << error << "\n";
+    display.reset();
+    SDL_Quit();
+    return 1;
+  }
+  // SIGINT and SIGTERM close the window as its close button does (Ctrl+C in the terminal
+  // keeps the reader's changed choices).
+  quitSignals.start();
   const Uint32 vgaChanged = SDL_RegisterEvents(2);
   const Uint32 programEnded = vgaChanged + 1;
 
@@ -110,7 +138,7 @@ int main(int, char**) {
       machine.vga.snapshot(vga);
       shownGeneration = machine.vga.generation();
       host::renderFrame(vga, k, frame);
-      display.present(frame);
+      display->present(frame);
       blinking = host::hasBlinkingContent(vga);
       shownFrame = k;
       changed = machine.vga.generation() != shownGeneration;
@@ -133,11 +161,11 @@ int main(int, char**) {
         if (end.code != 0 || end.closedByUser) running = false;
       } else if (e.type == SDL_WINDOWEVENT &&
                  (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)) {
-        display.redraw();
+        display->redraw();
       } else if (e.type == SDL_KEYDOWN) {
         const SDL_Keysym& key = e.key.keysym;
         if (key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT)) {
-          if (!e.key.repeat) display.toggleFullscreen();
+          if (!e.key.repeat) display->toggleFullscreen();
         } else if (key.scancode == SDL_SCANCODE_F5 && (key.mod & KMOD_CTRL)) {
           // Ctrl+F5, as the DOS emulators have it: the monitor's picture as the PC drew it,
           // before the window's scaling, into the current folder.
@@ -152,11 +180,14 @@ int main(int, char**) {
     } while (running && SDL_PollEvent(&e));
   }
 
+  // Everything that pushes events stops before the window goes.
   if (!ended) host.requestHalt(true);
   magazine.join();
+  quitSignals.stop();
   audio.close();
   if (timer) timer->stop();
   pc::attach(nullptr);
+  display.reset();
   SDL_Quit();
   return end.code;
 }

@@ -1,6 +1,7 @@
 #include "host/headless/key_script.h"
 
 #include <charconv>
+#include <cstdint>
 #include <sstream>
 
 #include "host/common/key_names.h"
@@ -38,7 +39,9 @@ void KeyScript::advance(int64_t frame, pc::Machine& machine) {
   while (next_ < items_.size()) {
     const KeyItem& item = items_[next_];
     if (item.kind == KeyItem::WAIT_FRAMES) {
-      if (waitEnds_ < 0) waitEnds_ = frame + item.frames;
+      // A wait that would end past the last frame number there is lasts for ever, and
+      // --max-frames ends the run.
+      if (waitEnds_ < 0) waitEnds_ = item.frames > INT64_MAX - frame ? INT64_MAX : frame + item.frames;
       if (frame < waitEnds_) return;
       waitEnds_ = -1;
       ++next_;

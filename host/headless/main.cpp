@@ -2,10 +2,13 @@
 // virtual time, driven by a script of keys; what it showed and played goes to files.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <string_view>
 
 #include "app/program.h"
 #include "host/common/issue_stamp_reader.h"
@@ -26,16 +29,29 @@ struct Stop {
   int status;
 };
 
-bool parsePort(const std::string& text, uint16_t& port) {
-  try {
-    size_t used = 0;
-    unsigned long v = std::stoul(text, &used, 0);
-    if (used != text.size() || v > 0xFFFF) return false;
-    port = static_cast<uint16_t>(v);
-    return true;
-  } catch (...) {
-    return false;
+// A port is decimal, or hex after 0x: digits only (no sign, no spaces), at most FFFFh.
+bool parsePort(std::string_view text, uint16_t& port) {
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2), base = 16;
+  unsigned v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, base);
+  if (ec != std::errc() || end != text.data() + text.size() || v > 0xFFFF) return false;
+  port = static_cast<uint16_t>(v);
+  return true;
+}
+
+// Exactly four ports separated by commas; nothing is stored unless all four are good.
+bool parsePrinterPorts(std::string_view text, uint16_t (&ports)[4]) {
+  std::array<uint16_t, 4> parsed{};
+  for (size_t n = 0; n < parsed.size(); ++n) {
+    size_t comma = text.find(',');
+    bool last = n + 1 == parsed.size();
+    if (last != (comma == std::string_view::npos)) return false;  // too few, or too many
+    if (!parsePort(text.substr(0, comma), parsed[n])) return false;
+    if (!last) text.remove_prefix(comma + 1);
   }
+  std::copy(parsed.begin(), parsed.end(), ports);
+  return true;
 }
 
 bool writeText(const std::string& path, const std::string& text) {
@@ -49,13 +65,13 @@ bool writeText(const std::string& path, const std::string& text) {
 int main(int argc, char** argv) {
   CLI::App cli{"Runs the magazine in virtual time, with no window or audio device."};
   std::string keys, screenPath, attrsPath, pngPath, wavPath, soundBlaster = "0x220", lpt = "0x378,0,0,0";
-  int64_t maxFrames = 1'000'000;
+  std::string maxFramesText = "1000000";
   cli.add_option("--keys", keys, "Key items separated by spaces: NAME, ~NAME, wait:N");
   cli.add_option("--screen", screenPath, "Write the final screen's characters (UTF-8)");
   cli.add_option("--attrs", attrsPath, "Write the final screen's attributes (hex)");
   cli.add_option("--png", pngPath, "Write the final screen as a PNG");
   cli.add_option("--wav", wavPath, "Write the sound output as an 8-bit WAV");
-  cli.add_option("--max-frames", maxFrames, "Stop after this many frames")->check(CLI::PositiveNumber);
+  cli.add_option("--max-frames", maxFramesText, "Stop after this many frames");
   cli.add_option("--sound-blaster", soundBlaster, "Sound Blaster base port, or none");
   cli.add_option("--lpt", lpt, "The four printer ports, 0 for absent");
   try {
@@ -65,6 +81,16 @@ int main(int argc, char** argv) {
     return rc == 0 ? 0 : EXIT_USAGE;
   }
 
+  // Read here rather than by CLI11, which lets a number too large for int64_t through.
+  int64_t maxFrames = 0;
+  {
+    auto [end, ec] = std::from_chars(maxFramesText.data(), maxFramesText.data() + maxFramesText.size(), maxFrames);
+    if (ec != std::errc() || end != maxFramesText.data() + maxFramesText.size() || maxFrames <= 0) {
+      std::cerr << "zephy-headless: --max-frames wants a whole number of frames above 0, not '" << maxFramesText
+                << "'\n";
+      return EXIT_USAGE;
+    }
+  }
   pc::MachineConfig config;
   config.directory = std::filesystem::current_path();
   if (soundBlaster == "none") {
@@ -73,18 +99,9 @@ int main(int argc, char** argv) {
     std::cerr << "zephy-headless: --sound-blaster wants a port or none, not '" << soundBlaster << "'\n";
     return EXIT_USAGE;
   }
-  {
-    std::stringstream list(lpt);
-    std::string item;
-    int n = 0;
-    while (std::getline(list, item, ',')) {
-      if (n == 4 || !parsePort(item, config.printerPorts[n])) n = 5;
-      ++n;
-    }
-    if (n != 4) {
-      std::cerr << "zephy-headless: --lpt wants four ports, as 0x378,0,0,0\n";
-      return EXIT_USAGE;
-    }
+  if (!parsePrinterPorts(lpt, config.printerPorts)) {
+    std::cerr << "zephy-headless: --lpt wants four ports, as 0x378,0,0,0, not '" << lpt << "'\n";
+    return EXIT_USAGE;
   }
   std::string error;
   auto items = host::parseKeyScript(keys, error);

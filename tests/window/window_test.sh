@@ -2,13 +2,15 @@
 # The window and the headless host must show the same frames: the same keys reach the same
 # screens in both, and the window's screenshot (Ctrl+F5, the picture before scaling) must be
 # byte for byte the headless host's --png. Closing the window keeps a changed choice.
-# Needs Xvfb and xdotool; without them it is skipped.
+# Needs Xvfb and xdotool; without them, or where Xvfb cannot start, it is skipped.
 # Usage: window_test.sh BIN_DIR DIST_DIR
 set -euo pipefail
-bin=$1 dist=$2
-for tool in Xvfb xdotool; do command -v $tool >/dev/null || { echo "skipped: no $tool"; exit 77; }; done
+bin=$(cd "$1" && pwd) dist=$(cd "$2" && pwd)
+source "$(cd "$(dirname "$0")" && pwd)/lib.sh"
+need_tools Xvfb xdotool cmp
 
 work=$(mktemp -d)
+app= xvfb=
 trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$dist/ZEPHY.EXE" "$work/"
 printf '\x00\x00\x00' > "$work/ZEPHY.CFG"
@@ -17,31 +19,24 @@ cd "$work"
 "$bin/zephy-headless" --keys "Space" --png start.png || [[ $? == 100 ]]
 "$bin/zephy-headless" --keys "Space Space F1" --png help.png || [[ $? == 100 ]]
 
-# Xvfb picks a free display itself and says which.
-exec {fd}>"$work/display"
-Xvfb -displayfd $fd -screen 0 1024x768x24 >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-display=:$(head -n1 "$work/display")
+start_xvfb "$work"
 DISPLAY=$display SDL_AUDIODRIVER=dummy ./ZEPHY.EXE >/dev/null 2>&1 &
 app=$!
-key() { DISPLAY=$display xdotool key "$@"; }
 # The opening fades in for 0.9 s; the start screen needs 0.9 s of fade out and 0.9 s of slide.
 sleep 3; key space
 sleep 4; key ctrl+F5
 sleep 1; key space
 sleep 1; key F1
 sleep 1; key ctrl+F5
-# Then the next font, and the window is closed (SIGTERM reaches SDL as the close button
+# Then the next font, and the window is closed (SIGTERM closes it as the close button
 # does): the changed choice must be kept as a quit would keep it.
 sleep 1; key Escape
 sleep 0.5; key F3
 sleep 0.5; key Down
 sleep 1; kill -TERM $app
-for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.05; done
 
 status=0
-if kill -0 $app 2>/dev/null; then echo "the window did not close"; status=1; fi
+if ! gone $app 5; then echo "the window did not close"; status=1; fi
 if [[ $(od -An -tx1 ZEPHY.CFG | tr -d ' ') != 010000 ]]; then
   echo "closing the window did not keep the font: ZEPHY.CFG is $(od -An -tx1 ZEPHY.CFG)"; status=1
 else
