@@ -3,7 +3,8 @@ way an art editor saves it (CP437 bytes, SGR colours, cursor-forward over empty 
 CR LF line ends, the end-of-file mark and a SAUCE record with iCE colours off).
 
 Colours are the VGA text attribute's: 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
-6 brown, 7 light grey, 8-15 their bright forms. Backgrounds are 0-7 only, since without iCE
+6 dark yellow (the magazine's palette has no brown), 7 light grey, 8-15 their bright
+forms. Backgrounds are 0-7 only, since without iCE
 colours the eighth bit blinks. Standard library only.
 """
 import struct
@@ -16,12 +17,10 @@ VGA_TO_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
 BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, GREY = range(8)
 DARKGREY, LBLUE, LGREEN, LCYAN, LRED, LMAGENTA, YELLOW, WHITE = range(8, 16)
 
-BOX_STYLES = {
-    "double": "╔╗╚╝═║", "single": "┌┐└┘─│", "dh": "╒╕╘╛═│", "dv": "╓╖╙╜─║", "block": "██████",
-}
+BOX_STYLES = {"double": "╔╗╚╝═║", "single": "┌┐└┘─│"}
 
 # Cells whose foreground never shows, and cells whose background never shows.
-_NO_FG = {0x20, 0x00, 0xFF}
+_NO_FG = {0x20}
 _NO_BG = {0xDB}
 
 
@@ -46,9 +45,6 @@ def cp437(text):
             assert b[0] >= 0x20, "control characters cannot be glyphs in an ANSI file"
             out += b
     return bytes(out)
-
-
-_DECODE = {v: k for k, v in LOW_GLYPHS.items()}
 
 
 class Canvas:
@@ -76,22 +72,6 @@ class Canvas:
         if bg is not None:
             cell[2] = bg
 
-    def colour(self, x, y, fg=None, bg=None):
-        if self.inside(x, y):
-            if fg is not None:
-                self.cells[y][x][1] = fg
-            if bg is not None:
-                self.cells[y][x][2] = bg
-
-    def get(self, x, y):
-        return tuple(self.cells[y][x])
-
-    def char(self, x, y):
-        if not self.inside(x, y):
-            return ""
-        byte = self.cells[y][x][0]
-        return _DECODE.get(byte) or bytes([byte]).decode("cp437")
-
     def fill(self, x0, y0, x1, y1, ch=" ", fg=None, bg=None):
         """Fills the cells x0..x1, y0..y1 inclusive."""
         for y in range(y0, y1 + 1):
@@ -103,38 +83,14 @@ class Canvas:
         span = x1 - x0 + 1
         self.put(x0 + (span - len(text)) // 2, y, text, fg, bg)
 
-    def box(self, x0, y0, x1, y1, fg=None, bg=None, style="double", fill=None):
-        """A frame on the cells x0..x1, y0..y1 inclusive; fill (a colour) clears the inside."""
+    def box(self, x0, y0, x1, y1, fg=None, bg=None, style="double"):
+        """A frame on the cells x0..x1, y0..y1 inclusive."""
         tl, tr, bl, br, h, v = BOX_STYLES[style]
-        if fill is not None:
-            self.fill(x0 + 1, y0 + 1, x1 - 1, y1 - 1, " ", fill, fill)
         self.put(x0, y0, tl + h * (x1 - x0 - 1) + tr, fg, bg)
         self.put(x0, y1, bl + h * (x1 - x0 - 1) + br, fg, bg)
         for y in range(y0 + 1, y1):
             self.put(x0, y, v, fg, bg)
             self.put(x1, y, v, fg, bg)
-
-    def pixels(self, x0, y0, image, transparent=None):
-        """Draws `image` (rows of colours 0-15, two image rows per text row) with half
-        blocks. Where a cell's two pixels both need a bright colour that cannot be a
-        background, the lower pixel takes the nearest dark one. `transparent` pixels keep
-        what the canvas has."""
-        for ty in range(0, len(image), 2):
-            top_row = image[ty]
-            bottom_row = image[ty + 1] if ty + 1 < len(image) else [transparent] * len(top_row)
-            for i, (top, bottom) in enumerate(zip(top_row, bottom_row)):
-                x, y = x0 + i, y0 + ty // 2
-                if not self.inside(x, y):
-                    continue
-                if top == transparent and bottom == transparent:
-                    continue
-                if top == transparent or bottom == transparent:
-                    back = self.cells[y][x][2]
-                    if top == transparent:
-                        top = back
-                    else:
-                        bottom = back
-                self.half(x, y, top, bottom)
 
     def half(self, x, y, top, bottom):
         """One cell as two square-ish pixels."""
@@ -241,16 +197,6 @@ def sauce(size, lines, title, author, group):
     return record
 
 
-# --- helpers for drawing -------------------------------------------------------------
-
-SHADES = " ░▒▓█"
-
-
-def shade(level):
-    """A shade glyph for level 0..4."""
-    return SHADES[max(0, min(4, level))]
-
-
 class Lcg:
     """Deterministic random numbers, the same everywhere."""
 
@@ -266,66 +212,6 @@ class Lcg:
 
     def random(self):
         return self.next() / float(1 << 24)
-
-
-# --- the 16 colours, and pictures made of cells --------------------------------------
-
-RGB = [(0, 0, 0), (0, 0, 47), (0, 47, 0), (0, 47, 47), (47, 0, 0), (47, 0, 47), (47, 47, 0), (47, 47, 47),
-       (31, 31, 31), (0, 0, 63), (0, 63, 0), (0, 63, 63), (63, 0, 0), (63, 0, 63), (63, 63, 0), (63, 63, 63)]
-# (The magazine's text palette gives colour 6 as dark yellow, not the brown of some cards.)
-
-
-def _candidates():
-    """Every way a cell can look: (byte, fg, bg, colour of its top half, of its bottom half)."""
-    out = []
-    for bg in range(8):
-        b = RGB[bg]
-        out.append((0x20, GREY, bg, b, b))
-        for fg in range(16):
-            f = RGB[fg]
-            if fg != bg:
-                out.append((0xDF, fg, bg, f, b))
-                out.append((0xDC, fg, bg, b, f))
-                for byte, cover in ((0xB0, 0.25), (0xB1, 0.5), (0xB2, 0.75)):
-                    m = tuple(b[i] + (f[i] - b[i]) * cover for i in range(3))
-                    out.append((byte, fg, bg, m, m))
-        out.append((0xDB, bg + 8, BLACK, RGB[bg + 8], RGB[bg + 8]))
-    return out
-
-
-CELLS = _candidates()
-
-
-def best_cell(top, bottom, shade_penalty=6.0, allowed=None):
-    """The cell that looks most like the two colours (6-bit RGB) of its halves. Shade
-    glyphs pay a small penalty, so flat areas stay flat."""
-    best, best_e = None, 1e18
-    for cand in CELLS if allowed is None else allowed:
-        byte, fg, bg, ct, cb = cand
-        e = ((ct[0] - top[0]) ** 2 * 3 + (ct[1] - top[1]) ** 2 * 4 + (ct[2] - top[2]) ** 2 * 2
-             + (cb[0] - bottom[0]) ** 2 * 3 + (cb[1] - bottom[1]) ** 2 * 4 + (cb[2] - bottom[2]) ** 2 * 2)
-        if byte in (0xB0, 0xB1, 0xB2):
-            e += shade_penalty * 9
-        if e < best_e:
-            best, best_e = cand, e
-    return best
-
-
-def draw_image(canvas, x0, y0, width, rows, colour_at, **kw):
-    """Fills cells from colour_at(px, py), which gives a 6-bit RGB colour or None (leave
-    the cell) for the pixel grid of width x 2*rows, each cell being two pixels tall."""
-    for ty in range(rows):
-        for tx in range(width):
-            top = colour_at(tx, ty * 2)
-            bottom = colour_at(tx, ty * 2 + 1)
-            if top is None and bottom is None:
-                continue
-            if top is None:
-                top = RGB[canvas.cells[y0 + ty][x0 + tx][2]]
-            if bottom is None:
-                bottom = RGB[canvas.cells[y0 + ty][x0 + tx][2]]
-            byte, fg, bg, _, _ = best_cell(top, bottom, **kw)
-            canvas.set(x0 + tx, y0 + ty, byte, fg, bg)
 
 
 # --- a bold pixel font, drawn with half blocks: seven pixels (four rows) tall -----------
@@ -394,17 +280,12 @@ def big_pixels(text, spacing=1):
     return out
 
 
-def big_text(canvas, x0, y0, text, colours, shadow=None, spacing=1, outline=None):
+def big_text(canvas, x0, y0, text, colours, shadow=None, spacing=1):
     """Draws text in the pixel font with its top-left cell at (x0, y0): `colours` gives one
-    colour per pixel row (7 of them), `shadow` a colour one pixel down and right, `outline`
-    a colour around the letters. The text takes four rows (five with a shadow)."""
+    colour per pixel row (7 of them), `shadow` a colour one pixel down and right. The text
+    takes four rows."""
     pix = big_pixels(text, spacing)
     layer = {}
-    if outline is not None:
-        for (x, y) in pix:
-            for dx in (-1, 0, 1):
-                for dy in (-1, 0, 1):
-                    layer[(x + dx, y + dy)] = outline
     if shadow is not None:
         for (x, y) in pix:
             layer[(x + 1, y + 1)] = shadow
