@@ -94,6 +94,7 @@ def build():
     lines.append(centred("no phone number needed: it is already running", "0;37"))
     lines.append(centred("press F10 to hang up", "1;31"))
     lines.append(starfield(23))
+    lines.append(starfield(31))
     lines.append(sgr(FRAME) + " ╚" + "═" * 76 + "╝")
     lines.append(sgr("0;36") + forward(52) + "art: the Zephyrine team" + sgr("0"))
     return lines
