@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Every design's menu, list and reader, and the other screens, as the headless host draws
-# them, into build/screenshots/ (or the folder given): for looking at, and for the README.
+# them, into build/screenshots/ (or the folder given): for looking at, and for the README,
+# whose pictures are remade with `scripts/screenshots.sh docs/screenshots`.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$root/build/screenshots}"
+mkdir -p "$out" && out="$(cd "$out" && pwd)"
 headless="$root/build/bin/zephy-headless"
 mkdir -p "$out"
 scratch="$(mktemp -d)"
@@ -27,5 +29,8 @@ shot songs "" "Space Space Enter Down"
 shot interfaces "" "Space Space Enter Enter Down"
 printf '\x00\x00\x00' > ZEPHY.CFG
 shot help '\x00\x00\x00' "Space Space F1"
+shot picture '\x00\x00\x00' "Space Space Down Enter Down Down Down Down Down Down Enter"
+shot colour '\x00\x00\x00' "Space Space Enter End Up Enter"
+shot scrolled '\x00\x02\x00' "Space Space Down Enter Down Down Enter PgDn PgDn"
 shot goodbye '\x00\x00\x00' "Space Space F10"
 echo "screenshots in $out"
