@@ -1,7 +1,7 @@
 # Zephyrine: the two everyday commands are `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test test-plain test-sanitize fuzz bench clean
+.PHONY: all setup build run test test-plain test-sanitize fuzz bench package clean
 
 all: build
 
@@ -34,5 +34,16 @@ fuzz: setup
 bench: build
 	@bash bench/run.sh
 
+# The Debian package, from a build of its own in build-package/ (build/ keeps its debug info and
+# its tests): the optimisation the tests run on (-O2; GCC 12's -O3 warns falsely inside the
+# C++ library), linked stripped, so that ZEPHY.EXE is packed from the stripped program
+# (stripping it after packing would cut the issue off).
+package: setup
+	@cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXE_LINKER_FLAGS=-s \
+	  -DBUILD_TESTING=OFF -DZEPHY_BENCH=OFF >/dev/null
+	@cmake --build build-package -j $(JOBS)
+	@cd build-package && cpack -G DEB
+	@ls -l build-package/zephyrine_*.deb
+
 clean:
-	rm -rf build build-sanitize build-fuzz
+	rm -rf build build-sanitize build-fuzz build-package

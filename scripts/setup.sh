@@ -9,6 +9,7 @@ PACKAGES=(
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libtomlplusplus-dev libpng-dev libimagequant-dev
+  python3 file
   libopenmpt-dev openmpt123
   xvfb xauth xdotool sox
 )

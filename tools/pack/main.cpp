@@ -18,12 +18,17 @@ namespace {
 constexpr int EXIT_REFUSED = 1;
 constexpr int EXIT_USAGE = 64;
 
-// The bare program is built beside zephy-pack.
+// The bare program is built beside zephy-pack; an installed zephy-pack (bin/) finds it in
+// lib/zephyrine/ under the same prefix, wherever that prefix is. When neither is there, the
+// one beside is named as the file missing.
 fs::path defaultProgram(const char* argv0) {
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (ec) self = fs::absolute(argv0, ec);
-  return self.parent_path() / "zephy";
+  fs::path beside = self.parent_path() / "zephy";
+  fs::path installed = (self.parent_path() / "../lib/zephyrine/zephy").lexically_normal();
+  if (!fs::exists(beside, ec) && fs::is_regular_file(installed, ec)) return installed;
+  return beside;
 }
 
 void report(const pack::Diagnostics& d) {
