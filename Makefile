@@ -32,6 +32,7 @@ fuzz: setup
 	@bash scripts/run-fuzzers.sh build-fuzz
 
 bench: build
+	@bash scripts/setup.sh bench
 	@bash bench/run.sh
 
 # The Debian package, from a build of its own in build-package/ (build/ keeps its debug info and

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the tools need.
+# Installs every Debian package the build, the tests and the tools need; `setup.sh bench`
+# adds what only `make bench` uses (DOSBox, to measure the window against, and GNU time).
 # As root it runs apt-get itself; as anyone else it prints the one command to run and stops.
 set -euo pipefail
 
@@ -13,6 +14,8 @@ PACKAGES=(
   libopenmpt-dev openmpt123
   xvfb xauth xdotool sox
 )
+BENCH_PACKAGES=(dosbox time)
+[[ ${1:-} == bench ]] && PACKAGES+=("${BENCH_PACKAGES[@]}")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

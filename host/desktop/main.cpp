@@ -109,6 +109,10 @@ int main(int, char**) {
   } else {
     timer = std::make_unique<desktop::TimerPump>(machine, host);
   }
+  // ZEPHY_FIRST_FRAME_EXIT, for the start-up benchmark: once the first frame of the
+  // magazine's own drawing is on the screen, say so on standard output and close.
+  const bool exitAtFirstFrame = SDL_getenv("ZEPHY_FIRST_FRAME_EXIT") != nullptr;
+  const uint64_t powerOnGeneration = machine.vga.generation();
   ProgramEnd end;
   std::thread magazine([&] {
     try {
@@ -142,6 +146,10 @@ int main(int, char**) {
       blinking = host::hasBlinkingContent(vga);
       shownFrame = k;
       changed = machine.vga.generation() != shownGeneration;
+      if (exitAtFirstFrame && shownGeneration != powerOnGeneration) {
+        std::cout << "zephy: first frame shown" << std::endl;
+        break;
+      }
     }
     int timeout = -1;
     if (changed || blinking) {
