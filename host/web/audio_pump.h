@@ -40,6 +40,8 @@ class AudioPump {
   // and the timer has run to `timerTime`.
   void start(uint32_t rate, int64_t playingFrame, pc::Nanos timerTime);
   bool started() const { return converter_ != nullptr; }
+  // The output stops (nothing to hear): the samples go nowhere again until the next start.
+  void stop() { converter_.reset(); }
 
   // Makes the sound for the frames from the last one made up to LEAD past `playingFrame`
   // (once it has run down to LOW_WATER), handing each block to `play` with its first frame.

@@ -29,6 +29,10 @@ mergeInto(LibraryManager.library, {
     Zephy.audio.play(firstFrame, HEAPF32.slice(samples >> 2, (samples >> 2) + count));
   },
 
+  zephy_js_pause_audio: function (paused) {
+    Zephy.audio.pause(!!paused);
+  },
+
   zephy_js_report: function (waiting, pictureCurrent, blinking, keys, frame, samples, rate, ahead, dropped) {
     Zephy.report({
       waitingForKey: !!waiting, pictureCurrent: !!pictureCurrent, blinking: !!blinking, keysPressed: keys, frame: frame,

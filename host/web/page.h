@@ -43,6 +43,9 @@ class Page {
   virtual int64_t audioFrame() = 0;
   // Plays `samples` (-1..1) from output frame `firstFrame` on.
   virtual void play(int64_t firstFrame, std::span<const float> samples) = 0;
+  // Stops the audio output while nothing sounds (it costs the browser's audio threads
+  // their work even for silence), and starts it again; audioRate() is 0 meanwhile.
+  virtual void pauseAudio(bool paused) = 0;
 
   virtual void report(const HostReport& report) = 0;
 };

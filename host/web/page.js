@@ -180,18 +180,21 @@ registerProcessor('zephy-output', ZephyOutput);
     context: null,
     node: null,
     ready: false,
+    paused: false,
     stats: { played: 0, late: 0, gaps: 0 },
 
     // Browsers let a page sound only after the reader has pressed a key or clicked.
     start() {
       if (this.context) {
-        if (this.context.state === 'suspended') this.context.resume().catch(() => {});
+        if (this.context.state === 'suspended' && !this.paused) this.context.resume().catch(() => {});
         return;
       }
       const AudioContextClass = window.AudioContext || window.webkitAudioContext;
       if (!AudioContextClass) return;
       try {
-        this.context = new AudioContextClass({ latencyHint: 'interactive' });
+        // The music is made well ahead of what plays (120 ms), so the larger buffers of 'playback'
+        // cost nothing audible and halve the audio threads' work over 'interactive'.
+        this.context = new AudioContextClass({ latencyHint: 'playback' });
       } catch (e) {
         return;
       }
@@ -215,7 +218,15 @@ registerProcessor('zephy-output', ZephyOutput);
     },
 
     rate() {
-      return this.ready && this.context.state === 'running' ? this.context.sampleRate : 0;
+      return this.ready && !this.paused && this.context.state === 'running' ? this.context.sampleRate : 0;
+    },
+
+    // While no music plays the output is suspended: the audio threads rest. Resuming needs
+    // no new gesture: the reader has already let this page sound.
+    pause(paused) {
+      this.paused = paused;
+      if (!this.context) return;
+      (paused ? this.context.suspend() : this.context.resume()).catch(() => {});
     },
 
     frame() {

@@ -11,6 +11,7 @@ void zephy_js_present(const uint8_t* rgba, int width, int height);
 int zephy_js_audio_rate();
 double zephy_js_audio_frame();
 void zephy_js_play(double firstFrame, const float* samples, int count);
+void zephy_js_pause_audio(int paused);
 void zephy_js_report(int waiting, int pictureCurrent, int blinking, double keys, double frame, double samples, int rate,
                      double ahead, double dropped);
 void zephy_js_keep_file(const char* name, const uint8_t* bytes, int size);
@@ -51,6 +52,8 @@ int64_t BrowserPage::audioFrame() { return static_cast<int64_t>(zephy_js_audio_f
 void BrowserPage::play(int64_t firstFrame, std::span<const float> samples) {
   zephy_js_play(static_cast<double>(firstFrame), samples.data(), static_cast<int>(samples.size()));
 }
+
+void BrowserPage::pauseAudio(bool paused) { zephy_js_pause_audio(paused); }
 
 void BrowserPage::report(const HostReport& r) {
   zephy_js_report(r.waitingForKey, r.pictureCurrent, r.blinking, static_cast<double>(r.keysPressed), static_cast<double>(r.frame),

@@ -17,6 +17,7 @@ class BrowserPage : public Page {
   uint32_t audioRate() override;
   int64_t audioFrame() override;
   void play(int64_t firstFrame, std::span<const float> samples) override;
+  void pauseAudio(bool paused) override;
   void report(const HostReport& report) override;
 
   // Keeps a file the magazine wrote in the browser's storage, where the page puts it back

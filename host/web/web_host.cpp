@@ -15,7 +15,11 @@ void WebHost::attach(pc::Machine& machine) {
 
 pc::Nanos WebHost::now() { return static_cast<pc::Nanos>((page_.nowMs() - epochMs_) * 1e6); }
 
-pc::Nanos WebHost::timerNow() { return audio_ && audio_->started() ? audio_->clock() : now(); }
+pc::Nanos WebHost::timerNow() {
+  if (audio_ && audio_->started()) return audio_->clock();
+  // Sound ran ahead of the page's time; the timer's clock never goes back.
+  return std::max(now(), timerFloor_);
+}
 
 pc::TimeOfDay WebHost::timeOfDay() {
   std::timespec wall{};
@@ -66,12 +70,11 @@ void WebHost::keyboardChecked(bool empty) {
     lastEmptyPollFrame_ = -2;
     return;
   }
-  // A loop that checks once a frame may, in real time, now and then see a frame go by
-  // unchecked when the browser woke it late; that is still the same loop.
+  // Counted as the headless host counts it: frames in a row, each with an empty check. A
+  // fade followed by a slide, with a frame of other work between them, is two runs.
   int64_t f = pc::frameAt(now());
   if (f == lastEmptyPollFrame_) return;
-  bool sameLoop = lastEmptyPollFrame_ >= 0 && f <= lastEmptyPollFrame_ + 3;
-  emptyPollFrames_ = sameLoop ? emptyPollFrames_ + (f - lastEmptyPollFrame_) : 1;
+  emptyPollFrames_ = f == lastEmptyPollFrame_ + 1 ? emptyPollFrames_ + 1 : 1;
   lastEmptyPollFrame_ = f;
 }
 
@@ -83,17 +86,36 @@ pc::Nanos WebHost::service() {
 }
 
 pc::Nanos WebHost::serviceSound(pc::Nanos t) {
+  bool music = machine_->timer.period() < SILENT_TIMER_PERIOD;
+  if (music) {
+    quietSince_ = -1;
+  } else if (quietSince_ < 0) {
+    quietSince_ = t;
+  }
+  if (audioPaused_ && music) {
+    page_.pauseAudio(false);
+    audioPaused_ = false;
+  }
   if (!audio_->started()) {
-    machine_->runTimerUntil(t);
-    if (uint32_t rate = page_.audioRate()) audio_->start(rate, page_.audioFrame(), t);
+    machine_->runTimerUntil(timerNow());
+    if (uint32_t rate = page_.audioRate(); rate && !audioPaused_) audio_->start(rate, page_.audioFrame(), timerNow());
   }
   if (audio_->started()) {
-    pc::Nanos wait = audio_->pump(page_.audioFrame(), [this](int64_t first, std::span<const float> samples) {
-      page_.play(first, samples);
-    });
-    return t + wait;
+    if (quietSince_ >= 0 && t - quietSince_ >= QUIET_BEFORE_PAUSE) {
+      // Nothing has sounded for a while: let the browser's audio threads rest.
+      timerFloor_ = audio_->clock();
+      audio_->stop();
+      page_.pauseAudio(true);
+      audioPaused_ = true;
+    } else {
+      pc::Nanos wait = audio_->pump(page_.audioFrame(), [this](int64_t first, std::span<const float> samples) {
+        page_.play(first, samples);
+      });
+      if (quietSince_ >= 0) wait = std::min(wait, quietSince_ + QUIET_BEFORE_PAUSE - t);
+      return t + wait;
+    }
   }
-  return machine_->timer.period() < SILENT_TIMER_PERIOD ? t + SILENT_TIMER_WAKE : NEVER;
+  return music ? t + SILENT_TIMER_WAKE : NEVER;
 }
 
 pc::Nanos WebHost::servicePicture(pc::Nanos t) {

@@ -42,6 +42,9 @@ class WebHost : public pc::HostLink {
   // that music playing unheard never leaves a long stretch of interrupts to catch up on.
   static constexpr pc::Nanos SILENT_TIMER_PERIOD = 10'000'000;
   static constexpr pc::Nanos SILENT_TIMER_WAKE = 250'000'000;
+  // A timer that slow means no music (the player runs it at its sample rate): after this
+  // long the page's audio output is paused, and started again when the music is.
+  static constexpr pc::Nanos QUIET_BEFORE_PAUSE = 2'000'000'000;
   // Polling an empty keyboard on this many frames in a row counts as waiting for a key, as
   // the headless host takes it.
   static constexpr int IDLE_POLL_FRAMES = 64;
@@ -60,6 +63,9 @@ class WebHost : public pc::HostLink {
   pc::Machine* machine_ = nullptr;
   double epochMs_;
   std::unique_ptr<AudioPump> audio_;
+  bool audioPaused_ = false;
+  pc::Nanos quietSince_ = -1;
+  pc::Nanos timerFloor_ = 0;  // where the timer's clock stood when the sound last stopped
 
   bool halt_ = false;
   bool inKeyWait_ = false;

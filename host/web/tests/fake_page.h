@@ -28,14 +28,28 @@ class FakePage : public Page {
     last = frame;
   }
 
-  uint32_t audioRate() override { return rate; }
-  // The output plays in real time: frame = the page's clock in frames.
-  int64_t audioFrame() override { return static_cast<int64_t>(ms * rate / 1000.0); }
+  uint32_t audioRate() override { return paused ? 0 : rate; }
+  // The output plays in real time (frame = the page's clock in frames), and stands still
+  // while paused, as a suspended audio context does.
+  int64_t audioFrame() override { return paused ? frozenFrame : clockFrame() - framesPaused; }
   void play(int64_t firstFrame, std::span<const float> samples) override {
     blocks.push_back({firstFrame, audioFrame(), std::vector<float>(samples.begin(), samples.end())});
   }
 
+  void pauseAudio(bool p) override {
+    if (p == paused) return;
+    if (p) {
+      frozenFrame = audioFrame();
+    } else {
+      framesPaused = clockFrame() - frozenFrame;
+    }
+    paused = p;
+    pauses.push_back({p, ms});
+  }
+
   void report(const HostReport& r) override { reported = r; }
+
+  int64_t clockFrame() const { return static_cast<int64_t>(ms * rate / 1000.0); }
 
   struct Block {
     int64_t first;
@@ -45,6 +59,9 @@ class FakePage : public Page {
 
   double ms = 0;
   uint32_t rate = 0;  // 0: no sound allowed yet
+  bool paused = false;
+  int64_t frozenFrame = 0, framesPaused = 0;
+  std::vector<std::pair<bool, double>> pauses;  // each pause (true) or resume, and when
   std::vector<double> sleeps;
   std::function<void()> whileAsleep;
   int presents = 0;

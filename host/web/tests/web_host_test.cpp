@@ -159,6 +159,43 @@ TEST_F(WebHostTest, AfterAStallTheTimerRunsThroughTheTimeMissedAndTheSoundPicksU
   for (const auto& b : page.blocks) EXPECT_GE(b.first, b.playingWhenMade);
 }
 
+TEST_F(WebHostTest, TheAudioOutputRestsWhileNoMusicPlaysAndTheTimerNeverGoesBack) {
+  startSampling();
+  page.rate = 48'000;
+  pc::Nanos lastTimer = 0;
+  bool timerWentBack = false;
+  page.whileAsleep = [&] {
+    timerWentBack |= host->timerNow() < lastTimer;
+    lastTimer = host->timerNow();
+  };
+  host->waitUntil(1'000'000'000);
+  ASSERT_FALSE(page.blocks.empty());
+  // The music stops: the BIOS's own rate again.
+  pc::outp(0x43, 0x34);
+  pc::outp(0x40, 0);
+  pc::outp(0x40, 0);
+  host->waitUntil(5'000'000'000);
+  ASSERT_EQ(page.pauses.size(), 1u);
+  EXPECT_TRUE(page.pauses[0].first);
+  EXPECT_NEAR(page.pauses[0].second, 1000 + web::WebHost::QUIET_BEFORE_PAUSE / 1e6, 20);
+  EXPECT_GT(page.sleeps.back(), 1900) << "paused, the page sleeps through to the end of the wait";
+  // It plays again with the music: the new sound is on time, and one stream from there.
+  size_t before = page.blocks.size();
+  startSampling();
+  host->waitUntil(7'000'000'000);
+  ASSERT_EQ(page.pauses.size(), 2u);
+  EXPECT_FALSE(page.pauses[1].first);
+  ASSERT_GT(page.blocks.size(), before);
+  int64_t expected = page.blocks[before].first;
+  for (size_t i = before; i < page.blocks.size(); ++i) {
+    EXPECT_GE(page.blocks[i].first, page.blocks[i].playingWhenMade);
+    EXPECT_EQ(page.blocks[i].first, expected);
+    expected += static_cast<int64_t>(page.blocks[i].samples.size());
+  }
+  EXPECT_FALSE(timerWentBack);
+  EXPECT_EQ(page.reported.framesDropped, 0u);
+}
+
 TEST_F(WebHostTest, ThePageGoingAwaySwitchesTheMachineOffWithItsCloseHandler) {
   page.whileAsleep = [&] { host->requestHalt(); };
   try {
@@ -178,6 +215,10 @@ TEST_F(WebHostTest, PollingAnEmptyKeyboardForSixtyFourFramesCountsAsWaitingForAK
   };
   for (int i = 0; i < web::WebHost::IDLE_POLL_FRAMES - 2; ++i) pollOneFrame();
   EXPECT_FALSE(page.reported.waitingForKey) << "a fade or a slide polls too, for fewer frames";
+  // A frame with no check between two runs (a fade, then a slide) starts the count again.
+  host->waitUntil(pc::frameStart(++frame));
+  for (int i = 0; i < web::WebHost::IDLE_POLL_FRAMES - 2; ++i) pollOneFrame();
+  EXPECT_FALSE(page.reported.waitingForKey);
   for (int i = 0; i < 3; ++i) pollOneFrame();
   EXPECT_TRUE(page.reported.waitingForKey);
   host->keyboardChecked(false);
