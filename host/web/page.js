@@ -114,7 +114,7 @@ var Zephy = (function () {
     const data = frameContext.getImageData(0, 0, w, h).data;
     let binary = '';
     for (let i = 0; i < data.length; i += 0x8000) binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    return { width: w, height: h, rgba: btoa(binary) };
+    return { width: w, height: h, rgba: btoa(binary), framesShown: state.framesShown };
   };
 
   function toggleFullscreen() {
@@ -355,6 +355,13 @@ registerProcessor('zephy-output', ZephyOutput);
   });
 
   window.addEventListener('pointerdown', () => audio.start());
+
+  let pointerTimer = setTimeout(() => document.body.classList.remove('pointer'), 3000);
+  window.addEventListener('pointermove', () => {
+    document.body.classList.add('pointer');
+    clearTimeout(pointerTimer);
+    pointerTimer = setTimeout(() => document.body.classList.remove('pointer'), 2000);
+  });
 
   const fullscreenButton = document.getElementById('fullscreen');
   if (fullscreenButton) {

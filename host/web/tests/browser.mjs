@@ -232,12 +232,14 @@ export class Page {
   }
 
   // Types a key as the reader's keyboard would (a trusted event, so it counts as a gesture).
-  async key(name) {
+  // modifiers: 1 Alt, 2 Ctrl, 4 Meta, 8 Shift.
+  async key(name, modifiers = 0) {
     const k = KEYS[name];
     if (!k) throw new Error(`no key ${name}`);
     const [code, key, vk] = k;
-    const base = { code, key, windowsVirtualKeyCode: vk, nativeVirtualKeyCode: vk };
-    await this.send('Input.dispatchKeyEvent', { type: 'keyDown', ...base, ...(key.length === 1 ? { text: key } : {}) });
+    const base = { code, key, windowsVirtualKeyCode: vk, nativeVirtualKeyCode: vk, modifiers };
+    const text = key.length === 1 && !(modifiers & 7) ? { text: key } : {};
+    await this.send('Input.dispatchKeyEvent', { type: 'keyDown', ...base, ...text });
     await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...base });
   }
 

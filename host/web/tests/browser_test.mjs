@@ -3,7 +3,7 @@
 // missing or damaged issue must show the magazine's own words.
 //
 // Usage: node browser_test.mjs CASE WEB_DIR BIN_DIR
-//   CASE: walk | sound | reload | errors
+//   CASE: walk | sound | reload | errors | page
 // Exit status: 0 passed, 1 failed, 77 skipped (no browser to run, or no web build).
 import { spawnSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdtempSync, mkdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
@@ -55,20 +55,22 @@ function headless(keys, { cfg = '000000', exe, name } = {}) {
 
 async function frameOf(page) {
   const f = await page.evaluate('window.zephyFrame()');
-  return f && { width: f.width, height: f.height, rgba: Buffer.from(f.rgba, 'base64') };
+  return f && { width: f.width, height: f.height, rgba: Buffer.from(f.rgba, 'base64'), framesShown: f.framesShown };
 }
 
 async function sameAsHeadless(page, keys, expected, what) {
   let actual = await frameOf(page);
   let result = actual && expected.png ? compareFrames(actual, expected.png) : { differing: -1, note: 'no frame' };
   // A blinking picture (the cursor) may have been drawn in the other phase of its blink:
-  // the next frame the page shows is in the other one.
-  const s = await state(page);
-  if (result.differing > 0 && s.blinking) {
-    await page.until(`window.zephyState.framesShown > ${s.framesShown}`, { what: 'the next blink' });
-    actual = await frameOf(page);
-    result = compareFrames(actual, expected.png);
-    result.note += ' (in the other blink phase)';
+  // each frame the page shows next is in the other phase, so the next one or two (a few,
+  // should a look come late) are in the headless host's.
+  if (result.differing > 0 && (await state(page)).blinking) {
+    for (let tries = 0; tries < 4 && result.differing > 0; ++tries) {
+      await page.until(`window.zephyState.framesShown > ${actual.framesShown}`, { what: 'the next blink' });
+      actual = await frameOf(page);
+      result = compareFrames(actual, expected.png);
+    }
+    result.note += ' (over its blink)';
   }
   check(result.differing === 0, `${what}: the canvas is the headless host's --png of "${keys}" (${result.note})`);
   if (result.differing !== 0 && actual) {
@@ -180,6 +182,43 @@ async function errors(browser, origin, folders) {
   }
 }
 
+async function pageItself(browser, origin) {
+  const page = await openMagazine(browser, origin, '/index.html', '000000');
+  await type(page, 'Space');
+  // 4:3, as large as fits and centred, in the screen's own pixels, at any size.
+  for (const [width, height, scale] of [[1024, 768, 1], [1366, 600, 1], [700, 900, 2], [1000, 650, 1.5]]) {
+    await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile: false });
+    await page.until(`document.getElementById('screen').style.width === Math.floor(Math.min(${width}, ${height} * 4 / 3)) + 'px'`,
+      { what: `the picture resized for ${width}x${height}` });
+    const box = await page.evaluate(`(() => { const c = document.getElementById('screen'), r = c.getBoundingClientRect();
+      return { w: r.width, h: r.height, x: r.left, y: r.top, pw: c.width, ph: c.height }; })()`);
+    const fits = Math.abs(box.w - Math.min(width, Math.floor(height * 4 / 3))) <= 1 && box.h <= height &&
+      Math.abs(box.w * 3 - box.h * 4) <= 4 && Math.abs(box.x - (width - box.w) / 2) <= 1 && Math.abs(box.y - (height - box.h) / 2) <= 1;
+    check(fits && box.pw === Math.round(box.w * scale) && box.ph === Math.round(box.h * scale),
+      `${width}x${height} at ${scale}x: the picture is ${box.w}x${box.h}, centred, in ${box.pw}x${box.ph} pixels`);
+  }
+  await page.send('Emulation.clearDeviceMetricsOverride');
+  // Alt+Enter, as in the window, and the button: fullscreen on and off; neither reaches the PC.
+  const keys = (await state(page)).keysPressed;
+  await page.key('Enter', 1);
+  await page.until('document.fullscreenElement', { what: 'fullscreen after Alt+Enter' });
+  await page.key('Enter', 1);
+  await page.until('!document.fullscreenElement', { what: 'fullscreen off after Alt+Enter' });
+  check(true, 'Alt+Enter turns fullscreen on and off');
+  const button = await page.evaluate(`(() => { const r = document.getElementById('fullscreen').getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; })()`);
+  for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
+    await page.send('Input.dispatchMouseEvent', { type, x: button.x, y: button.y, button: 'left', clickCount: 1 });
+  }
+  await page.until('document.fullscreenElement', { what: 'fullscreen after the button' });
+  check(true, 'the button turns fullscreen on');
+  // The browser's own shortcuts (Ctrl+...) stay the browser's.
+  await page.key('Space', 2);
+  await new Promise((r) => setTimeout(r, 300));
+  check((await state(page)).keysPressed === keys, 'Alt+Enter and Ctrl+Space do not reach the PC');
+  await page.close();
+}
+
 // Folders served beside the issue: the same page with no ZEPHY.EXE, and with a damaged one
 // (the program and the start of its issue only: the index is cut short).
 function errorFolders() {
@@ -200,7 +239,7 @@ function errorFolders() {
   return folders;
 }
 
-const cases = { walk, sound, reload, errors };
+const cases = { walk, sound, reload, errors, page: pageItself };
 if (!cases[caseName]) {
   console.error(`usage: browser_test.mjs ${Object.keys(cases).join('|')} WEB_DIR BIN_DIR`);
   process.exit(64);
