@@ -41,24 +41,52 @@ function treeOf(root) {
   }
   return tree;
 }
+// CPU ticks (user and system) of each process, by its kind: chromium names it in its
+// command line (--type=renderer, --utility-sub-type=audio.mojom.AudioService, ...).
 function cpuTicks(pids) {
-  let ticks = 0;
+  const byKind = new Map();
   for (const pid of pids) {
     try {
       const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      ticks += Number(fields[11]) + Number(fields[12]);  // utime, stime
+      const words = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/);
+      const type = words.find((w) => w.startsWith('--type='))?.slice(7) ?? 'browser';
+      const sub = words.find((w) => w.startsWith('--utility-sub-type='))?.slice(19).replace(/\.mojom\./, ' ');
+      const kind = sub ? sub.split(' ')[0] : type;
+      byKind.set(kind, (byKind.get(kind) ?? 0) + Number(fields[11]) + Number(fields[12]));
     } catch (e) { /* gone meanwhile */ }
   }
-  return ticks;
+  return byKind;
 }
 const HZ = 100;  // USER_HZ on Linux
 async function cpuOver(browser, what) {
   const pids = treeOf(browser.proc.pid);
   const t0 = cpuTicks(pids), start = Date.now();
   await new Promise((r) => setTimeout(r, seconds * 1000));
-  const used = (cpuTicks(pids) - t0) / HZ, wall = (Date.now() - start) / 1000;
-  console.log(`${what}: ${(100 * used / wall).toFixed(2)}% of one core over ${wall.toFixed(0)} s (chromium, ${pids.size} processes)`);
+  const t1 = cpuTicks(pids), wall = (Date.now() - start) / 1000;
+  let total = 0;
+  const parts = [];
+  for (const [kind, ticks] of t1) {
+    const used = (ticks - (t0.get(kind) ?? 0)) / HZ;
+    total += used;
+    if (used > 0) parts.push(`${kind} ${(100 * used / wall).toFixed(1)}%`);
+  }
+  console.log(`${what}: ${(100 * total / wall).toFixed(2)}% of one core over ${wall.toFixed(0)} s (chromium: ${parts.join(', ')})`);
+}
+
+// Opens the magazine with ZEPHY.CFG as given and types the keys to its section menu; the
+// first key lets the page sound.
+async function atTheMenu(browser, origin, cfg) {
+  const page = await browser.newPage();
+  await page.navigate(`${origin}/blank`);
+  await page.evaluate(`localStorage.setItem('zephyrine:/ZEPHY.CFG', '${cfg}')`);
+  await page.navigate(`${origin}/index.html`);
+  for (const k of ['Space', 'Space']) {
+    const before = await page.until('window.zephyState.waitingForKey && window.zephyState');
+    await page.key(k);
+    await page.until(`window.zephyState.keysPressed > ${before.keysPressed} && window.zephyWaiting`);
+  }
+  return page;
 }
 
 const server = await serve(webDir);
@@ -81,23 +109,18 @@ try {
   await cpuOver(browser, 'a blank page');
   await blank.close();
 
-  // The menu with song 1 playing: the keys that start the sound, then nothing.
-  const page = await browser.newPage();
-  await page.navigate(`${server.origin}/blank`);
-  await page.evaluate("localStorage.setItem('zephyrine:/ZEPHY.CFG', '000001')");
-  await page.navigate(`${server.origin}/index.html`);
-  for (const k of ['Space', 'Space']) {
-    const before = await page.until('window.zephyState.waitingForKey && window.zephyState');
-    await page.key(k);
-    await page.until(`window.zephyState.keysPressed > ${before.keysPressed} && window.zephyWaiting`);
+  // The menu with song 1 playing, then with no music (the audio output paused).
+  for (const [cfg, what] of [['000001', 'with music'], ['000000', 'without music']]) {
+    const page = await atTheMenu(browser, server.origin, cfg);
+    await new Promise((r) => setTimeout(r, 3000));
+    const s = await page.evaluate('window.zephyState');
+    if (!s.audioRate) console.log('note: no sound started');
+    await cpuOver(browser, `the page idle at the menu ${what}`);
+    const after = await page.evaluate('window.zephyState');
+    console.log(`  meanwhile: ${after.framesShown - s.framesShown} frames drawn, ` +
+      `${after.samplesSent - s.samplesSent} samples from the timer, ${after.framesDropped} sound frames dropped`);
+    await page.close();
   }
-  await new Promise((r) => setTimeout(r, 2000));
-  const s = await page.evaluate('window.zephyState');
-  if (!s.audioRate) console.log('note: no sound started');
-  await cpuOver(browser, `the page idle at the menu with music (${s.audioRate} Hz)`);
-  const after = await page.evaluate('window.zephyState');
-  console.log(`  meanwhile: ${after.framesShown - s.framesShown} frames drawn, ${after.framesDropped} sound frames dropped`);
-  await page.close();
 } finally {
   await browser.close();
   server.close();
