@@ -1,7 +1,7 @@
 # Zephyrine: the two everyday commands are `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test test-plain test-sanitize fuzz bench package clean
+.PHONY: all setup build run web test test-plain test-sanitize fuzz bench package clean
 
 all: build
 
@@ -16,7 +16,14 @@ run: build
 	@cd build/dist && if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./ZEPHY.EXE; \
 	  else echo "No display: starting the window under Xvfb"; xvfb-run -a -s "-screen 0 1280x1024x24" ./ZEPHY.EXE; fi
 
-test-plain: build
+# The browser build: build/web/ as a static web server serves it. Its own set-up (emscripten,
+# chromium) is kept out of `make build` and `make run`.
+web: build
+	@bash scripts/setup-web.sh
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+
+test-plain: build web
 	@ctest --preset default -j $(JOBS)
 
 test-sanitize: setup
@@ -47,4 +54,4 @@ package: setup
 	@ls -l build-package/zephyrine_*.deb
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-package
+	rm -rf build build-sanitize build-web build-fuzz build-package

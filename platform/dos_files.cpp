@@ -54,6 +54,11 @@ void DosFiles::setStandardStreams(std::ostream* output, std::ostream* error) {
   error_ = error;
 }
 
+void DosFiles::setWriteListener(WriteListener listener) {
+  std::lock_guard lock(mutex_);
+  writeListener_ = std::move(listener);
+}
+
 std::filesystem::path DosFiles::resolve(const char* name) const {
   if (name == nullptr) return {};
   std::string wanted(name);
@@ -80,11 +85,12 @@ bool DosFiles::injectedFailure(Call call) {
   return true;
 }
 
-int16_t DosFiles::adopt(std::FILE* file) {
+int16_t DosFiles::adopt(std::FILE* file, const std::filesystem::path& writtenPath) {
   if (file == nullptr) return -1;
   for (int16_t h = FIRST_HANDLE; h < FIRST_HANDLE + MAX_OPEN; ++h) {
     if (!open_.count(h)) {
       open_[h] = file;
+      if (!writtenPath.empty()) writable_[h] = writtenPath;
       return h;
     }
   }
@@ -99,12 +105,11 @@ int16_t DosFiles::open(const char* name, uint8_t access) {
   if (path.empty()) return -1;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return -1;
-  const char* mode = "rb";
   if ((access & 3) == dos::WRITE_ONLY || (access & 3) == dos::READ_WRITE) {
     if (hostFileReadOnly(path)) return -1;
-    mode = "r+b";
+    return adopt(std::fopen(path.c_str(), "r+b"), path);
   }
-  return adopt(std::fopen(path.c_str(), mode));
+  return adopt(std::fopen(path.c_str(), "rb"));
 }
 
 int16_t DosFiles::create(const char* name, uint16_t attributes) {
@@ -118,7 +123,7 @@ int16_t DosFiles::create(const char* name, uint16_t attributes) {
     // DOS refuses to replace a read-only file or anything that is not a plain file.
     if (!std::filesystem::is_regular_file(path, ec) || hostFileReadOnly(path)) return -1;
   }
-  return adopt(std::fopen(path.c_str(), "w+b"));
+  return adopt(std::fopen(path.c_str(), "w+b"), path);
 }
 
 int32_t DosFiles::read(int16_t handle, void* buffer, uint16_t bytes) {
@@ -164,12 +169,17 @@ int32_t DosFiles::seek(int16_t handle, int32_t offset, uint8_t whence) {
 }
 
 int16_t DosFiles::close(int16_t handle) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   auto it = open_.find(handle);
   if (it == open_.end()) return -1;
   int rc = std::fclose(it->second);
   open_.erase(it);
-  return rc == 0 && !injectedFailure(Call::CLOSE) ? 0 : -1;
+  int16_t result = rc == 0 && !injectedFailure(Call::CLOSE) ? 0 : -1;
+  auto written = writable_.extract(handle);
+  WriteListener listener = written && writeListener_ ? writeListener_ : nullptr;
+  lock.unlock();
+  if (listener) listener(written.mapped());
+  return result;
 }
 
 int DosFiles::openCount() const {

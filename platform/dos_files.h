@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <ostream>
@@ -19,6 +20,13 @@ class DosFiles {
 
   // Where handles 1 and 2 (standard output and error) go.
   void setStandardStreams(std::ostream* output, std::ostream* error);
+
+  // Told, with its host path, whenever a file that was created or opened for writing has
+  // been closed (whether or not the close succeeded): its bytes are then all on the disk,
+  // for a host that keeps a copy elsewhere (the browser's storage). Called outside the
+  // files' lock, on the thread that closed it.
+  using WriteListener = std::function<void(const std::filesystem::path&)>;
+  void setWriteListener(WriteListener listener);
 
   int16_t open(const char* name, uint8_t access);
   int16_t create(const char* name, uint16_t attributes);
@@ -43,11 +51,13 @@ class DosFiles {
   static constexpr int16_t FIRST_HANDLE = 5;
   static constexpr int MAX_OPEN = 15;  // FILES=20 less the five standard handles
 
-  int16_t adopt(std::FILE* file);
+  int16_t adopt(std::FILE* file, const std::filesystem::path& writtenPath = {});
   bool injectedFailure(Call call);
 
   std::filesystem::path directory_;
   std::map<int16_t, std::FILE*> open_;
+  std::map<int16_t, std::filesystem::path> writable_;  // handles that may write, and their files
+  WriteListener writeListener_;
   std::ostream* output_ = nullptr;
   std::ostream* error_ = nullptr;
   std::map<Call, int> failures_;  // call -> calls to let through before failing

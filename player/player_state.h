@@ -17,6 +17,13 @@ constexpr uint32_t STEP_SCALE = 768;              // 3 x 256: periodStepConstant
 constexpr uint16_t BEEP_DIVISOR = 0x0533;         // channel 2's count when playback stops
 constexpr uint16_t MINIMUM_SAMPLE_RATE = 19;      // below this the divisor needs 17 bits
 
+// A plain flag of the state that the timer interrupt reads, reached atomically (sequentially
+// consistent) so that a host may run the interrupt on a thread of its own. The flag stays a
+// plain bool, so that the state is still reset by assignment; std::atomic_ref would say the
+// same, but not every standard library of ours has it yet.
+inline bool loadShared(const bool& flag) { return __atomic_load_n(&flag, __ATOMIC_SEQ_CST); }
+inline void storeShared(bool& flag, bool value) { __atomic_store_n(&flag, value, __ATOMIC_SEQ_CST); }
+
 constexpr int MAX_SAMPLES = 31;
 constexpr int MAX_PATTERNS = 64;
 constexpr int VOICE_COUNT = 4;
@@ -48,7 +55,7 @@ struct PlayerState {
   bool timerHooked = false;
   // A tick does nothing while set. The main program clears it after unmasking the timer,
   // so on a host that runs the interrupt on another thread it is read and written
-  // through std::atomic_ref (see installTimer and sequencerTick).
+  // through loadShared and storeShared (see installTimer and sequencerTick).
   bool halted = true;
   uint8_t deviceIndex = 0;
   uint16_t outputPort = 0;

@@ -1,7 +1,6 @@
 #include "player/sequencer.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "platform/pc.h"
 #include "player/module_header.h"
@@ -426,7 +425,7 @@ uint8_t findPeriodIndex(uint8_t finetuneRow, uint16_t period) {
 }
 
 void sequencerTick() {
-  if (std::atomic_ref<bool>(player.state.halted).load()) return;
+  if (loadShared(player.state.halted)) return;
   SequencerState& s = player.sequencer;
   ++s.tick;
   if (s.tick < s.speed) {

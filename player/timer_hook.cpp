@@ -1,7 +1,5 @@
 #include "player/timer_hook.h"
 
-#include <atomic>
-
 #include "platform/dos.h"
 #include "platform/pc.h"
 #include "player/mixer.h"
@@ -73,7 +71,7 @@ void installTimer() {
   pc::outp(SPEAKER_CONTROL, static_cast<uint8_t>(pc::inp(SPEAKER_CONTROL) | SPEAKER_BITS));
   writeMaskWithInterruptsOff(p.savedIrqMask);
   // The handler may already be running on the host's audio thread.
-  std::atomic_ref<bool>(p.halted).store(false);
+  storeShared(p.halted, false);
 }
 
 void removeTimer() {
@@ -91,5 +89,5 @@ void removeTimer() {
     dos::setVector(TIMER_VECTOR, p.savedTimerVector);
     writeMaskWithInterruptsOff(p.savedIrqMask);
   }
-  std::atomic_ref<bool>(p.halted).store(true);
+  storeShared(p.halted, true);
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/tests/dos_folder.h"
@@ -87,6 +91,52 @@ TEST_F(DosFilesTest, StandardErrorGoesToTheHostStream) {
   pcm->m->files.setStandardStreams(nullptr, &err);
   EXPECT_EQ(dos::writeFile(dos::STDERR, "Invalid section.\n", 17), 17);
   EXPECT_EQ(err.str(), "Invalid section.\n");
+}
+
+// A host that keeps the files elsewhere (the browser's storage) copies a file once it is
+// closed after writing; it must hear of every such file, with every byte in it, and of no
+// file that was only read.
+TEST_F(DosFilesTest, AFileOpenedForWritingIsToldOfOnceClosedWithAllItsBytes) {
+  using Call = pc::DosFiles::Call;
+  struct Case {
+    const char* what;
+    std::function<int16_t()> open;
+    const char* bytes;         // written before the close (nullptr: nothing)
+    const char* toldContents;  // what the listener must find, nullptr: not told at all
+  };
+  const Case cases[] = {
+      {"created and written", [] { return dos::createFile("NEW.CFG", dos::NORMAL_ATTRIBUTES); }, "xyz", "xyz"},
+      {"created, nothing written", [] { return dos::createFile("NEW.CFG", dos::NORMAL_ATTRIBUTES); }, nullptr, ""},
+      {"opened to read and write", [] { return dos::openFile("NEW.CFG", dos::READ_WRITE); }, "xy", "xyc"},
+      {"opened to write", [] { return dos::openFile("NEW.CFG", dos::WRITE_ONLY); }, nullptr, "abc"},
+      {"opened to read", [] { return dos::openFile("NEW.CFG", dos::READ_ONLY); }, nullptr, nullptr},
+      {"create refused", [this] { pcm->m->files.failCall(Call::CREATE); return dos::createFile("NEW.CFG", 0); },
+       nullptr, nullptr},
+      {"close fails", [this] { pcm->m->files.failCall(Call::CLOSE); return dos::createFile("NEW.CFG", 0); },
+       "q", "q"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("NEW.CFG", "abc");
+    std::vector<std::string> told;
+    pcm->m->files.setWriteListener([&](const fs::path& path) {
+      EXPECT_EQ(path, dir / "NEW.CFG");
+      told.push_back(contents("NEW.CFG"));
+    });
+    int16_t h = c.open();
+    if (c.bytes) {
+      auto n = static_cast<uint16_t>(std::strlen(c.bytes));
+      EXPECT_EQ(dos::writeFile(h, c.bytes, n), n);
+    }
+    EXPECT_TRUE(told.empty());  // nothing before the close
+    dos::closeFile(h);
+    dos::closeFile(h);  // a second close of the same handle tells nothing more
+    if (c.toldContents) {
+      EXPECT_EQ(told, std::vector<std::string>{c.toldContents});
+    } else {
+      EXPECT_TRUE(told.empty());
+    }
+  }
 }
 
 }  // namespace

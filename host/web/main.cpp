@@ -1,0 +1,81 @@
+// zephy in a web page: the magazine and the emulated PC compiled to WebAssembly. The page's
+// script (page.js) fetches ZEPHY.EXE and the songs into the PC's folder, then main runs the
+// magazine on the page's thread; every wait of the magazine gives the page back to the
+// browser (asyncify) until a key, the next frame or more sound is due.
+#include <emscripten/emscripten.h>
+
+#include <iostream>
+#include <sstream>
+
+#include "app/program.h"
+#include "host/common/issue_stamp_reader.h"
+#include "host/web/page_bridge.h"
+#include "host/web/web_host.h"
+#include "host/web/web_keys.h"
+#include "platform/machine.h"
+
+namespace {
+
+// The folder the page fills before main runs: the DOS current directory.
+constexpr const char* FOLDER = "/zephy";
+
+pc::Machine* running = nullptr;  // while the magazine runs and takes keys
+web::WebHost* webHost = nullptr;
+
+}  // namespace
+
+// A key from the page's keydown event (its KeyboardEvent.code; modifiers: 1 Shift,
+// 2 CapsLock, 4 NumLock). Returns 1 when the PC's keyboard has the key, so that the page
+// keeps the browser from acting on it too.
+extern "C" EMSCRIPTEN_KEEPALIVE int zephy_key(const char* code, int modifiers) {
+  if (running == nullptr || code == nullptr) return 0;
+  auto stroke = web::keystrokeForCode(code, {(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0});
+  if (!stroke) return 0;
+  // Held keys repeat as further presses, as the keyboard's typematic sends them.
+  running->pressKey(*stroke);
+  return 1;
+}
+
+// The page is going away (reload, another page, the tab closed): the machine is switched
+// off at the magazine's next wait, keeping the reader's changed choices as the window's
+// close does. The page wakes the magazine right after.
+extern "C" EMSCRIPTEN_KEEPALIVE void zephy_power_off() {
+  if (running && webHost) webHost->requestHalt();
+}
+
+int main() {
+  // Never destroyed: the page may still call in after the magazine has ended.
+  static web::BrowserPage page;
+  static web::WebHost host(page);
+  pc::MachineConfig config;
+  config.directory = FOLDER;
+  static pc::Machine machine(config, host);
+  host.attach(machine);
+  pc::attach(&machine);
+  static std::ostringstream errors;
+  machine.files.setStandardStreams(&std::cout, &errors);
+  machine.files.setWriteListener([](const std::filesystem::path& path) { page.keepFile(path); });
+
+  // The program here is not the packed ZEPHY.EXE itself: take the issue's place from the
+  // ZEPHY.EXE it will read, as the headless host does.
+  host::adoptIssueOffsetOf(machine.files.resolve("ZEPHY.EXE"));
+
+  running = &machine;
+  webHost = &host;
+  int code = 0;
+  bool switchedOff = false;
+  try {
+    programEntry();
+  } catch (const pc::ProgramExit& e) {
+    code = e.code;
+  } catch (const pc::MachineHalt& halt) {
+    switchedOff = true;
+    running = nullptr;
+    if (halt.runCloseHandler) machine.runCloseHandler();
+  }
+  running = nullptr;
+  if (!errors.str().empty()) std::cerr << errors.str() << std::flush;
+  page.ended(code, errors.str(), switchedOff);
+  if (!switchedOff) host.keepShowing();
+  return 0;
+}

@@ -1,0 +1,428 @@
+// The page around the magazine (emitted at the top of zephy.js): it fetches ZEPHY.EXE and
+// the songs into the emulated PC's folder, puts back what the magazine kept in the
+// browser's storage (ZEPHY.CFG), and then gives the web host its canvas, its sound, the
+// keyboard and the pause between the magazine's steps (library.js calls in here).
+/* global Module, FS, addRunDependency, removeRunDependency, ccall */
+var Zephy = (function () {
+  'use strict';
+
+  // What an issue's folder holds on the web server, beside this page.
+  const FILES = ['ZEPHY.EXE', 'zephy1.mod', 'zephy2.mod', 'zephy3.mod', 'zephy4.mod', 'zephy5.mod'];
+  const FOLDER = '/zephy';
+  // Files the magazine writes are kept per folder of the site, as DOS keeps them per
+  // directory, so that two issues on one site keep their own choices.
+  const STORAGE_PREFIX = 'zephyrine:' + location.pathname.replace(/[^/]*$/, '');
+  // Only a plain DOS file name comes back out of the storage, whatever it holds.
+  const DOS_NAME = /^[A-Z0-9_-]{1,8}(\.[A-Z0-9_-]{1,3})?$/;
+  // Keys that belong to the browser as well: the PC sees them, the browser still acts.
+  const BROWSER_KEYS = new Set(['F5', 'F11', 'F12']);
+
+  function element(id, tag) {
+    let e = document.getElementById(id);
+    if (!e) {
+      e = document.createElement(tag);
+      e.id = id;
+      document.body.appendChild(e);
+    }
+    return e;
+  }
+  const screen = element('screen', 'canvas');
+  const screenContext = screen.getContext('2d', { alpha: false });
+  // The emulated monitor's picture exactly as the renderer drew it (720x400 or 320x200),
+  // and the same enlarged by whole factors with hard pixel edges: the first half of the
+  // window's "sharp bilinear", whose second half is the smooth reduction onto the screen.
+  const frameCanvas = document.createElement('canvas');
+  const frameContext = frameCanvas.getContext('2d', { alpha: false, willReadFrequently: true });
+  const enlarged = document.createElement('canvas');
+  const enlargedContext = enlarged.getContext('2d', { alpha: false });
+
+  const state = {
+    waitingForKey: false, pictureCurrent: false, keysPressed: 0, frame: 0, samplesSent: 0,
+    audioRate: 0, framesAhead: 0, framesDropped: 0, framesShown: 0, ended: null,
+    firstFrameAt: null,
+  };
+  window.zephyState = state;
+  window.zephyWaiting = false;
+
+  let pendingWake = null;
+  let running = false;
+
+  function status(text) {
+    const s = document.getElementById('status');
+    if (s) {
+      s.textContent = text;
+      s.hidden = !text;
+    }
+  }
+
+  function showMessage(text) {
+    const m = element('message', 'pre');
+    m.textContent = text;
+    m.hidden = false;
+  }
+
+  // ---- the picture ----
+
+  function draw() {
+    if (!frameCanvas.width) return;
+    const ratio = window.devicePixelRatio || 1;
+    const box = screen.parentElement === document.body ? { w: window.innerWidth, h: window.innerHeight } :
+      { w: screen.parentElement.clientWidth, h: screen.parentElement.clientHeight };
+    // The monitor's picture is 4:3 whatever its pixel grid.
+    const cssWidth = Math.max(1, Math.floor(Math.min(box.w, box.h * 4 / 3)));
+    const cssHeight = Math.floor(cssWidth * 3 / 4);
+    const width = Math.max(1, Math.round(cssWidth * ratio));
+    const height = Math.max(1, Math.round(cssHeight * ratio));
+    screen.style.width = cssWidth + 'px';
+    screen.style.height = cssHeight + 'px';
+    if (screen.width !== width || screen.height !== height) {
+      screen.width = width;
+      screen.height = height;
+    }
+    const fx = Math.max(1, Math.ceil(width / frameCanvas.width));
+    const fy = Math.max(1, Math.ceil(height / frameCanvas.height));
+    let source = frameCanvas;
+    if (fx > 1 || fy > 1) {
+      if (enlarged.width !== frameCanvas.width * fx || enlarged.height !== frameCanvas.height * fy) {
+        enlarged.width = frameCanvas.width * fx;
+        enlarged.height = frameCanvas.height * fy;
+      }
+      enlargedContext.imageSmoothingEnabled = false;
+      enlargedContext.drawImage(frameCanvas, 0, 0, enlarged.width, enlarged.height);
+      source = enlarged;
+    }
+    screenContext.imageSmoothingEnabled = true;
+    screenContext.imageSmoothingQuality = 'low';  // bilinear
+    screenContext.drawImage(source, 0, 0, width, height);
+  }
+
+  function present(pixels, width, height) {
+    if (frameCanvas.width !== width || frameCanvas.height !== height) {
+      frameCanvas.width = width;
+      frameCanvas.height = height;
+    }
+    frameContext.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
+    draw();
+    ++state.framesShown;
+    if (state.firstFrameAt === null) state.firstFrameAt = performance.now();
+  }
+
+  // For tests: the picture as the renderer drew it, before any scaling.
+  window.zephyFrame = function () {
+    const w = frameCanvas.width, h = frameCanvas.height;
+    if (!w) return null;
+    const data = frameContext.getImageData(0, 0, w, h).data;
+    let binary = '';
+    for (let i = 0; i < data.length; i += 0x8000) binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return { width: w, height: h, rgba: btoa(binary), framesShown: state.framesShown };
+  };
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(() => {});
+    }
+  }
+
+  // ---- the sound ----
+
+  // On the audio thread: plays each block at the output frame it was made for, silence
+  // where nothing is due yet, and drops what came too late.
+  const WORKLET = `
+class ZephyOutput extends AudioWorkletProcessor {
+  constructor() {
+    super();
+    this.blocks = [];
+    this.stats = { played: 0, late: 0, gaps: 0 };
+    this.lastReport = 0;
+    this.port.onmessage = (e) => this.blocks.push(e.data);
+  }
+  process(inputs, outputs) {
+    const out = outputs[0][0];
+    const first = currentFrame;
+    let i = 0;
+    while (i < out.length) {
+      const block = this.blocks[0];
+      if (!block) {
+        out.fill(0, i);
+        if (this.stats.played) this.stats.gaps += out.length - i;
+        break;
+      }
+      const at = first + i;
+      const end = block.first + block.samples.length;
+      if (end <= at) { this.stats.late += block.samples.length; this.blocks.shift(); continue; }
+      if (block.first > at) {
+        const n = Math.min(out.length - i, block.first - at);
+        out.fill(0, i, i + n);
+        if (this.stats.played) this.stats.gaps += n;
+        i += n;
+        continue;
+      }
+      const from = at - block.first;
+      const n = Math.min(out.length - i, block.samples.length - from);
+      out.set(block.samples.subarray(from, from + n), i);
+      i += n;
+      this.stats.played += n;
+      if (from + n >= block.samples.length) this.blocks.shift();
+    }
+    if (currentFrame - this.lastReport >= sampleRate / 4) {
+      this.lastReport = currentFrame;
+      this.port.postMessage(this.stats);
+    }
+    return true;
+  }
+}
+registerProcessor('zephy-output', ZephyOutput);
+`;
+
+  const audio = {
+    context: null,
+    node: null,
+    ready: false,
+    paused: false,
+    stats: { played: 0, late: 0, gaps: 0 },
+
+    // Browsers let a page sound only after the reader has pressed a key or clicked.
+    start() {
+      if (this.context) {
+        if (this.context.state === 'suspended' && !this.paused) this.context.resume().catch(() => {});
+        return;
+      }
+      const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+      if (!AudioContextClass) return;
+      try {
+        // The music is made well ahead of what plays (120 ms), so the larger buffers of 'playback'
+        // cost nothing audible and halve the audio threads' work over 'interactive'.
+        this.context = new AudioContextClass({ latencyHint: 'playback' });
+      } catch (e) {
+        return;
+      }
+      this.context.onstatechange = () => wake();
+      const ready = () => { this.ready = true; wake(); };
+      if (this.context.audioWorklet && typeof AudioWorkletNode !== 'undefined') {
+        const url = URL.createObjectURL(new Blob([WORKLET], { type: 'text/javascript' }));
+        this.context.audioWorklet.addModule(url).then(() => {
+          this.node = new AudioWorkletNode(this.context, 'zephy-output',
+            { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1] });
+          this.node.port.onmessage = (e) => { this.stats = e.data; };
+          this.node.connect(this.context.destination);
+          ready();
+        }, ready);
+      } else {
+        // No worklet (a page from an insecure origin): each block is a buffer of its own.
+        ready();
+      }
+      this.context.resume().catch(() => {});
+      status('');
+    },
+
+    rate() {
+      return this.ready && !this.paused && this.context.state === 'running' ? this.context.sampleRate : 0;
+    },
+
+    // While no music plays the output is suspended: the audio threads rest. Resuming needs
+    // no new gesture: the reader has already let this page sound.
+    pause(paused) {
+      this.paused = paused;
+      if (!this.context) return;
+      (paused ? this.context.suspend() : this.context.resume()).catch(() => {});
+    },
+
+    frame() {
+      return this.context ? Math.round(this.context.currentTime * this.context.sampleRate) : 0;
+    },
+
+    play(first, samples) {
+      if (this.node) {
+        this.node.port.postMessage({ first, samples }, [samples.buffer]);
+        return;
+      }
+      const context = this.context, rate = context.sampleRate;
+      const buffer = context.createBuffer(1, samples.length, rate);
+      buffer.copyToChannel(samples, 0);
+      const source = context.createBufferSource();
+      source.buffer = buffer;
+      source.connect(context.destination);
+      const when = first / rate, now = context.currentTime;
+      if (when >= now) {
+        source.start(when);
+      } else if (now - when < buffer.duration) {
+        source.start(0, now - when);
+      }
+      this.stats.played += samples.length;
+    },
+  };
+
+  // ---- the browser's storage ----
+
+  function storageKey(name) {
+    return STORAGE_PREFIX + name.toUpperCase();
+  }
+
+  function hex(bytes) {
+    return Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
+  }
+
+  function unhex(text) {
+    if (typeof text !== 'string' || !/^([0-9a-f]{2})*$/i.test(text)) return null;
+    const bytes = new Uint8Array(text.length / 2);
+    for (let i = 0; i < bytes.length; ++i) bytes[i] = parseInt(text.substr(i * 2, 2), 16);
+    return bytes;
+  }
+
+  function keepFile(name, bytes) {
+    try {
+      localStorage.setItem(storageKey(name), hex(bytes));
+    } catch (e) {
+      console.warn('zephy: the browser would not keep ' + name + ':', e);
+    }
+  }
+
+  function restoreKeptFiles() {
+    let keys = [];
+    try {
+      for (let i = 0; i < localStorage.length; ++i) keys.push(localStorage.key(i));
+    } catch (e) {
+      return;  // no storage here: the magazine starts as on a first run
+    }
+    const fetched = new Set(FILES.map((f) => f.toUpperCase()));
+    for (const key of keys) {
+      if (!key || !key.startsWith(STORAGE_PREFIX)) continue;
+      const name = key.slice(STORAGE_PREFIX.length);
+      if (!DOS_NAME.test(name) || fetched.has(name)) continue;
+      const bytes = unhex(localStorage.getItem(key));
+      if (bytes && bytes.length <= 65536) FS.writeFile(FOLDER + '/' + name, bytes);
+    }
+  }
+
+  // ---- start-up ----
+
+  Module.preRun = [].concat(Module.preRun || [], function () {
+    addRunDependency('zephy-files');
+    FS.mkdir(FOLDER);
+    status('Loading the issue\u2026');
+    // Revalidated on every visit, so that a new issue put in place of ZEPHY.EXE is read.
+    const loads = FILES.map((name) =>
+      fetch(name, { cache: 'no-cache' })
+        .then((r) => (r.ok ? r.arrayBuffer() : null))
+        .catch(() => null)
+        .then((data) => ({ name, data })));
+    Promise.all(loads).then((files) => {
+      restoreKeptFiles();
+      // A file that could not be had is simply not in the folder: the magazine says what
+      // it misses, as it would on DOS.
+      for (const f of files) if (f.data) FS.writeFile(FOLDER + '/' + f.name, new Uint8Array(f.data));
+      status(audio.context ? '' : 'Sound starts with your first key or click.');
+      running = true;
+      removeRunDependency('zephy-files');
+    });
+  });
+
+  Module.onAbort = function (what) {
+    running = false;
+    window.zephyWaiting = false;
+    state.ended = { code: -1, errors: String(what), switchedOff: false };
+    showMessage('The magazine stopped: ' + what);
+  };
+
+  // ---- the keyboard and the mouse ----
+
+  window.addEventListener('keydown', (e) => {
+    audio.start();
+    if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+      return;
+    }
+    // The browser's own shortcuts stay the browser's.
+    if (e.ctrlKey || e.metaKey || e.altKey) return;
+    if (state.ended) {
+      // After a normal quit the credits stay, as on the PC, until a key starts it again.
+      if (!e.repeat && state.ended.code === 0 && !state.ended.switchedOff) location.reload();
+      return;
+    }
+    if (!running) return;
+    const keypadDigit = /^Numpad([0-9]|Decimal)$/.test(e.code);
+    // The keypad's own character tells NumLock best (not every system reports the lock).
+    const numLock = keypadDigit ? /^[0-9.,]$/.test(e.key) : e.getModifierState('NumLock');
+    const modifiers = (e.shiftKey ? 1 : 0) | (e.getModifierState('CapsLock') ? 2 : 0) | (numLock ? 4 : 0);
+    // A held key's repeats come as further keydowns: the keyboard's typematic.
+    if (ccall('zephy_key', 'number', ['string', 'number'], [e.code, modifiers])) {
+      if (!BROWSER_KEYS.has(e.code)) e.preventDefault();
+      wake();
+    }
+  });
+
+  window.addEventListener('pointerdown', () => audio.start());
+
+  let pointerTimer = setTimeout(() => document.body.classList.remove('pointer'), 3000);
+  window.addEventListener('pointermove', () => {
+    document.body.classList.add('pointer');
+    clearTimeout(pointerTimer);
+    pointerTimer = setTimeout(() => document.body.classList.remove('pointer'), 2000);
+  });
+
+  const fullscreenButton = document.getElementById('fullscreen');
+  if (fullscreenButton) {
+    fullscreenButton.addEventListener('click', (e) => {
+      e.stopPropagation();
+      toggleFullscreen();
+      fullscreenButton.blur();
+    });
+  }
+  window.addEventListener('resize', draw);
+  document.addEventListener('fullscreenchange', draw);
+
+  // Leaving the page switches the machine off, keeping the reader's changed choices as
+  // closing the window does: the magazine wakes, its close handler writes ZEPHY.CFG, and
+  // the write lands in the storage, all before the page goes.
+  window.addEventListener('pagehide', () => {
+    if (!running || state.ended) return;
+    Module._zephy_power_off();
+    wake();
+  });
+  // A page brought back from the browser's cache has its machine switched off: start anew.
+  window.addEventListener('pageshow', (e) => {
+    if (e.persisted) location.reload();
+  });
+
+  // ---- the pause between the magazine's steps ----
+
+  function sleep(ms, wakeUp) {
+    let timer = 0;
+    const me = () => {
+      if (pendingWake !== me) return;
+      pendingWake = null;
+      clearTimeout(timer);
+      wakeUp();
+    };
+    pendingWake = me;
+    if (ms >= 0) timer = setTimeout(me, Math.ceil(ms));
+  }
+
+  // Only from the browser's own events, never from inside the program.
+  function wake() {
+    if (pendingWake) pendingWake();
+  }
+
+  function report(r) {
+    Object.assign(state, r);
+    state.audio = audio.stats;
+    window.zephyWaiting = r.waitingForKey && r.pictureCurrent && !state.ended;
+  }
+
+  function ended(code, errors, switchedOff) {
+    running = false;
+    state.ended = { code, errors, switchedOff };
+    state.pictureCurrent = false;  // until the host has shown what the program left
+    window.zephyWaiting = false;
+    if (!switchedOff && (code !== 0 || errors)) {
+      showMessage(errors + (errors && !errors.endsWith('\n') ? '\n' : '') +
+        'The magazine ended with exit code ' + code + '.');
+    }
+    status('');
+  }
+
+  return { sleep, wake, present, audio, report, keepFile, ended, state };
+})();

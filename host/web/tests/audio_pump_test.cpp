@@ -1,0 +1,83 @@
+// The web page's sound: the samples the DAC held become the output frames at the page's
+// rate through the window's converter, made up to the lead and no further.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "host/web/audio_pump.h"
+#include "platform/dos.h"
+#include "platform/pc.h"
+#include "platform/tests/test_host.h"
+
+namespace {
+
+uint8_t level = 0x80;
+void holdLevel() {
+  pc::outp(0x22C, 0x10);
+  pc::outp(0x22C, level);
+  pc::outp(0x20, 0x20);
+}
+
+struct Pump : ::testing::Test {
+  void SetUp() override {
+    pump = std::make_unique<web::AudioPump>(*pcm.m);
+    pcm.m->setSoundSink(pump->sink());
+    dos::setVector(8, &holdLevel);
+    pc::outp(0x43, 0x34);
+    pc::outp(0x40, 149);
+    pc::outp(0x40, 0);
+  }
+  pc::testing::TestPc pcm;
+  std::unique_ptr<web::AudioPump> pump;
+  std::vector<float> out;
+  int64_t firstFrame = -1;
+  web::AudioPump::Play collect = [this](int64_t first, std::span<const float> s) {
+    if (firstFrame < 0) firstFrame = first;
+    out.insert(out.end(), s.begin(), s.end());
+  };
+};
+
+TEST_F(Pump, BeforeSoundMayStartTheSamplesAreCountedAndGoNowhere) {
+  pcm.host.advance(1'000'000'000);
+  EXPECT_NEAR(static_cast<double>(pump->samplesSent()), 8008, 1);
+  EXPECT_FALSE(pump->started());
+  EXPECT_EQ(pump->pump(0, collect), 0);
+  EXPECT_TRUE(out.empty());
+}
+
+TEST_F(Pump, MakesSoundUpToTheLeadAndSaysWhenMoreIsDue) {
+  level = 0xC0;
+  pump->start(48'000, 1000, pcm.host.now());
+  pc::Nanos wait = pump->pump(1000, collect);
+  const int64_t lead = web::AudioPump::LEAD * 48'000 / 1'000'000'000;
+  const int64_t low = web::AudioPump::LOW_WATER * 48'000 / 1'000'000'000;
+  EXPECT_EQ(firstFrame, 1000 + low) << "the first sound is due a little ahead of what plays";
+  EXPECT_EQ(static_cast<int64_t>(out.size()), lead - low);
+  EXPECT_EQ(pump->framesAhead(1000), lead);
+  EXPECT_NEAR(static_cast<double>(wait), web::AudioPump::LEAD - web::AudioPump::LOW_WATER, 1e5);
+  // Nothing more while the page still has more than the low water ahead of it.
+  out.clear();
+  pump->pump(1000 + (lead - low) / 2, collect);
+  EXPECT_TRUE(out.empty());
+  // The timer's clock is the end of what was made; its interrupts ran up to there.
+  EXPECT_EQ(pump->clock(), pcm.host.now() + (lead - low) * 1'000'000'000 / 48'000);
+  // A held DAC level sounds as that level once the card's filter has settled.
+  pump->pump(1000 + lead, collect);
+  EXPECT_NEAR(out.back(), (0xC0 - 128) / 128.0, 0.01);
+}
+
+TEST_F(Pump, FallenBehindItDropsWhatIsTooLateAndGoesOnFromWhatPlays) {
+  pump->start(44'100, 0, pcm.host.now());
+  pump->pump(0, collect);
+  size_t before = out.size();
+  out.clear();
+  firstFrame = -1;
+  pump->pump(44'100 * 2, collect);  // two seconds went by unpumped
+  EXPECT_EQ(firstFrame, 44'100 * 2);
+  EXPECT_NEAR(static_cast<double>(pump->framesDropped()), 44'100 * 2 - static_cast<double>(before) -
+              web::AudioPump::LOW_WATER * 44'100 / 1e9, 2);
+  // The machine's time went by as well: two seconds, and what was made ahead of them.
+  EXPECT_NEAR(pump->samplesSent() / 8007.9, 2.0 + (web::AudioPump::LEAD - web::AudioPump::LOW_WATER) / 1e9, 0.001);
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+// The page in a real browser against the headless host: the same keys must reach the same
+// screens, pixel for pixel; the sound must keep time; a choice must outlive a reload; and a
+// missing or damaged issue must show the magazine's own words.
+//
+// Usage: node browser_test.mjs CASE WEB_DIR BIN_DIR
+//   CASE: walk | sound | reload | errors | page
+// Exit status: 0 passed, 1 failed, 77 skipped (no browser to run, or no web build).
+import { spawnSync } from 'node:child_process';
+import { copyFileSync, existsSync, mkdtempSync, mkdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+
+import { Browser, BrowserUnavailable, serve } from './browser.mjs';
+import { compareFrames, readPng, writePng } from './png.mjs';
+
+const SKIP = 77;
+const [caseName, webDirArg, binDirArg] = process.argv.slice(2);
+const webDir = resolve(webDirArg ?? 'build/web');
+const binDir = resolve(binDirArg ?? 'build/bin');
+const SONGS = ['zephy1.mod', 'zephy2.mod', 'zephy3.mod', 'zephy4.mod', 'zephy5.mod'];
+const STORAGE = 'zephyrine:/ZEPHY.CFG';  // the page's key for ZEPHY.CFG in a folder served at /
+
+for (const f of ['index.html', 'zephy.js', 'zephy.wasm', 'ZEPHY.EXE']) {
+  if (!existsSync(join(webDir, f))) {
+    console.log(`skipped: ${join(webDir, f)} is missing (make web builds it)`);
+    process.exit(SKIP);
+  }
+}
+
+const scratch = mkdtempSync(join(tmpdir(), 'zephy-web-test-'));
+let failures = 0, checks = 0;
+function check(ok, what) {
+  ++checks;
+  console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
+  if (!ok) ++failures;
+}
+
+// A folder as a reader has it: the issue, the songs, and ZEPHY.CFG as given (or none).
+function issueFolder(name, { cfg = null, exe = join(webDir, 'ZEPHY.EXE'), songs = true } = {}) {
+  const dir = join(scratch, name);
+  mkdirSync(dir, { recursive: true });
+  if (exe) copyFileSync(exe, join(dir, 'ZEPHY.EXE'));
+  if (songs) for (const s of SONGS) if (existsSync(join(webDir, s))) copyFileSync(join(webDir, s), join(dir, s));
+  if (cfg) writeFileSync(join(dir, 'ZEPHY.CFG'), Buffer.from(cfg, 'hex'));
+  return dir;
+}
+
+// What the headless host shows (and says) after the same keys, in a folder of its own.
+function headless(keys, { cfg = '000000', exe, name } = {}) {
+  const dir = issueFolder(name ?? `headless-${Math.random().toString(36).slice(2)}`, { cfg, exe });
+  const r = spawnSync(join(binDir, 'zephy-headless'), ['--keys', keys, '--png', 'out.png'], { cwd: dir, encoding: 'utf8' });
+  if (r.error) throw r.error;
+  return { status: r.status, stderr: r.stderr, png: existsSync(join(dir, 'out.png')) ? readPng(readFileSync(join(dir, 'out.png'))) : null };
+}
+
+async function frameOf(page) {
+  const f = await page.evaluate('window.zephyFrame()');
+  return f && { width: f.width, height: f.height, rgba: Buffer.from(f.rgba, 'base64'), framesShown: f.framesShown };
+}
+
+async function sameAsHeadless(page, keys, expected, what) {
+  let actual = await frameOf(page);
+  let result = actual && expected.png ? compareFrames(actual, expected.png) : { differing: -1, note: 'no frame' };
+  // A blinking picture (the cursor) may have been drawn in the other phase of its blink:
+  // each frame the page shows next is in the other phase, so the next one or two (a few,
+  // should a look come late) are in the headless host's.
+  if (result.differing > 0 && (await state(page)).blinking) {
+    for (let tries = 0; tries < 4 && result.differing > 0; ++tries) {
+      await page.until(`window.zephyState.framesShown > ${actual.framesShown}`, { what: 'the next blink' });
+      actual = await frameOf(page);
+      result = compareFrames(actual, expected.png);
+    }
+    result.note += ' (over its blink)';
+  }
+  check(result.differing === 0, `${what}: the canvas is the headless host's --png of "${keys}" (${result.note})`);
+  if (result.differing !== 0 && actual) {
+    const base = join(process.env.ZEPHY_TEST_KEEP ?? tmpdir(), `zephy-web-${what.replace(/\W+/g, '-')}`);
+    writeFileSync(`${base}-browser.png`, writePng(actual));
+    if (expected.png) writeFileSync(`${base}-headless.png`, writePng(expected.png));
+    console.log(`  wrote ${base}-browser.png and -headless.png`);
+  }
+}
+
+// Opens the page with ZEPHY.CFG in the browser's storage as given (null: none).
+async function openMagazine(browser, origin, path, cfg) {
+  const page = await browser.newPage();
+  await page.navigate(`${origin}/storage-setup`);  // a page of the same origin, not the magazine
+  await page.evaluate(`localStorage.clear(); ${cfg === null ? '' : `localStorage.setItem(${JSON.stringify(STORAGE)}, '${cfg}');`} true`);
+  await page.navigate(`${origin}${path}`);
+  return page;
+}
+
+const state = (page) => page.evaluate('window.zephyState');
+
+// Types `name` once the magazine waits for a key, then waits until it has taken it and
+// waits again with its picture on the canvas (or has ended).
+async function type(page, name, { repeats = 0 } = {}) {
+  const before = await page.until('window.zephyState.waitingForKey && window.zephyState', { what: `a key wait before ${name}` });
+  if (repeats) await page.keyHeld(name, repeats); else await page.key(name);
+  const pressed = before.keysPressed + 1 + repeats;
+  await page.until(`(window.zephyState.keysPressed >= ${pressed} && window.zephyWaiting) ||
+                    (window.zephyState.ended && window.zephyState.pictureCurrent)`,
+    { what: `the magazine to take ${name} and wait again` });
+}
+
+async function walk(browser, origin) {
+  // Start screen, menu, a list, an article (scrolled by the keypad and by a held key), back,
+  // the section with pictures (reached with the keypad), a picture, a picker, and F10.
+  const steps = [
+    ['Space', 'the start screen'], ['Space', 'the menu'], ['Enter', 'a list'], ['Enter', 'an article'],
+    ['KP2', 'the article one line on (keypad Down, NumLock off)', 'Down'],
+    ['Down+3', 'the article four more lines on (Down held: typematic repeats)', 'Down Down Down Down'],
+    ['Esc', 'back to the list'], ['Esc', 'back to the menu'],
+    ['KP2on', 'the menu\'s second row (keypad 2 with NumLock on)', 'Down'], ['Enter', 'the pictures\' list'],
+    ['Down', 'the list, moved'], ['Enter', 'a picture'], ['Esc', 'back from the picture'],
+    ['F3', 'the font picker'], ['Down', 'the next font, live'], ['Esc', 'the picker left'],
+    ['F10', 'the credits after F10'],
+  ];
+  const page = await openMagazine(browser, origin, '/index.html', '000000');
+  const typed = [];
+  let previous = null;
+  for (const [key, what, headlessKeys] of steps) {
+    typed.push(headlessKeys ?? key);
+    const expected = headless(typed.join(' '));
+    // A step that changes nothing on the screen would prove nothing about its key.
+    if (previous) check(compareFrames(previous, expected.png).differing !== 0, `${what}: the screen changes`);
+    previous = expected.png;
+    if (key === 'Down+3') await type(page, 'Down', { repeats: 3 });
+    else await type(page, key);
+    if (key === 'F10') {
+      const s = await page.until('window.zephyState.ended', { what: 'the end after F10' });
+      check(s.code === 0 && expected.status === 0, `F10 ends the magazine with exit code 0 as headless does (${s.code}, ${expected.status})`);
+    }
+    await sameAsHeadless(page, typed.join(' '), expected, what);
+  }
+  await page.close();
+}
+
+async function sound(browser, origin) {
+  // Song 1 stored: the music starts after the start screen.
+  const page = await openMagazine(browser, origin, '/index.html', '000001');
+  await type(page, 'Space');  // the first key: sound may start
+  await type(page, 'Space');
+  const first = await page.until('window.zephyState.audioRate && window.zephyState.samplesSent > 8000 && ' +
+    '[performance.now(), window.zephyState.samplesSent, window.zephyState.audio.played, window.zephyState.framesAhead, window.zephyState.audioRate]',
+  { what: 'the music to sound' });
+  const seconds = 5;
+  await new Promise((r) => setTimeout(r, seconds * 1000));
+  const last = await page.evaluate('[performance.now(), window.zephyState.samplesSent, window.zephyState.audio.played, window.zephyState.framesAhead, window.zephyState.framesDropped]');
+  const elapsed = (last[0] - first[0]) / 1000;
+  const dacRate = (last[1] - first[1]) / elapsed;
+  const outRate = (last[2] - first[2]) / elapsed;
+  // Each figure is read at the page's last wake, up to about a twentieth of a second old.
+  check(Math.abs(dacRate / 8007.9 - 1) < 0.05, `the timer sent ${(last[1] - first[1])} samples in ${elapsed.toFixed(2)} s: ${dacRate.toFixed(0)} a second, the emulated 8008`);
+  check(Math.abs(outRate / first[4] - 1) < 0.05, `the page played ${outRate.toFixed(0)} frames a second at ${first[4]} Hz`);
+  check(first[3] > 0 && last[3] > 0, `the timer runs ahead of what plays (${first[3]} and ${last[3]} frames ahead)`);
+  console.log(`  ${last[4]} frames made too late to play`);
+  await page.close();
+}
+
+async function reload(browser, origin) {
+  const page = await openMagazine(browser, origin, '/index.html', '000000');
+  for (const k of ['Space', 'Space', 'F3', 'Down', 'Enter']) await type(page, k);
+  await page.reload();
+  const stored = await page.evaluate(`localStorage.getItem(${JSON.stringify(STORAGE)})`);
+  check(stored === '010000', `the reload kept the font chosen in ZEPHY.CFG in the browser's storage (${stored})`);
+  for (const k of ['Space', 'Space']) await type(page, k);
+  await sameAsHeadless(page, 'Space Space', headless('Space Space', { cfg: '010000' }), 'the menu after the reload, in the chosen font');
+  await page.close();
+}
+
+async function errors(browser, origin, folders) {
+  for (const [path, what] of [['/missing/', 'no ZEPHY.EXE'], ['/damaged/', 'a damaged ZEPHY.EXE']]) {
+    const expected = headless('', { exe: folders[path].exe, name: `headless${path.replace(/\//g, '')}` });
+    const page = await openMagazine(browser, origin, path, '000000');
+    const s = await page.until('window.zephyState.ended', { what: `the end with ${what}` });
+    const shown = await page.evaluate("document.getElementById('message').hidden ? '' : document.getElementById('message').textContent");
+    check(expected.status !== 0 && s.code === expected.status, `${what}: exit code ${s.code}, as headless (${expected.status})`);
+    check(expected.stderr.length > 0 && shown.includes(expected.stderr.trim()) && shown.includes(`exit code ${expected.status}`),
+      `${what}: the page shows the magazine's own message ${JSON.stringify(expected.stderr.trim())} (${JSON.stringify(shown)})`);
+    await page.close();
+  }
+}
+
+async function pageItself(browser, origin) {
+  const page = await openMagazine(browser, origin, '/index.html', '000000');
+  await type(page, 'Space');
+  // 4:3, as large as fits and centred, in the screen's own pixels, at any size.
+  for (const [width, height, scale] of [[1024, 768, 1], [1366, 600, 1], [700, 900, 2], [1000, 650, 1.5]]) {
+    await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile: false });
+    await page.until(`document.getElementById('screen').style.width === Math.floor(Math.min(${width}, ${height} * 4 / 3)) + 'px'`,
+      { what: `the picture resized for ${width}x${height}` });
+    const box = await page.evaluate(`(() => { const c = document.getElementById('screen'), r = c.getBoundingClientRect();
+      return { w: r.width, h: r.height, x: r.left, y: r.top, pw: c.width, ph: c.height }; })()`);
+    const fits = Math.abs(box.w - Math.min(width, Math.floor(height * 4 / 3))) <= 1 && box.h <= height &&
+      Math.abs(box.w * 3 - box.h * 4) <= 4 && Math.abs(box.x - (width - box.w) / 2) <= 1 && Math.abs(box.y - (height - box.h) / 2) <= 1;
+    check(fits && box.pw === Math.round(box.w * scale) && box.ph === Math.round(box.h * scale),
+      `${width}x${height} at ${scale}x: the picture is ${box.w}x${box.h}, centred, in ${box.pw}x${box.ph} pixels`);
+  }
+  await page.send('Emulation.clearDeviceMetricsOverride');
+  // Alt+Enter, as in the window, and the button: fullscreen on and off; neither reaches the PC.
+  const keys = (await state(page)).keysPressed;
+  await page.key('Enter', 1);
+  await page.until('document.fullscreenElement', { what: 'fullscreen after Alt+Enter' });
+  await page.key('Enter', 1);
+  await page.until('!document.fullscreenElement', { what: 'fullscreen off after Alt+Enter' });
+  check(true, 'Alt+Enter turns fullscreen on and off');
+  const button = await page.evaluate(`(() => { const r = document.getElementById('fullscreen').getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; })()`);
+  for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
+    await page.send('Input.dispatchMouseEvent', { type, x: button.x, y: button.y, button: 'left', clickCount: 1 });
+  }
+  await page.until('document.fullscreenElement', { what: 'fullscreen after the button' });
+  check(true, 'the button turns fullscreen on');
+  // The browser's own shortcuts (Ctrl+...) stay the browser's.
+  await page.key('Space', 2);
+  await new Promise((r) => setTimeout(r, 300));
+  check((await state(page)).keysPressed === keys, 'Alt+Enter and Ctrl+Space do not reach the PC');
+  await page.close();
+}
+
+// Folders served beside the issue: the same page with no ZEPHY.EXE, and with a damaged one
+// (the program and the start of its issue only: the index is cut short).
+function errorFolders() {
+  const folders = {};
+  const exe = readFileSync(join(webDir, 'ZEPHY.EXE'));
+  const listing = spawnSync(join(binDir, 'zephy-pack'), ['list', join(webDir, 'ZEPHY.EXE')], { encoding: 'utf8' });
+  const issueAt = Number(/issue at (\d+)/.exec(listing.stdout ?? '')?.[1]);
+  if (!issueAt) throw new Error(`zephy-pack list did not say where the issue is: ${listing.stdout}${listing.stderr}`);
+  const damaged = join(scratch, 'damaged.exe');
+  writeFileSync(damaged, exe.subarray(0, issueAt + 40));
+  for (const [path, source] of [['/missing/', null], ['/damaged/', damaged]]) {
+    const dir = join(scratch, `served${path.replace(/\//g, '')}`);
+    mkdirSync(dir, { recursive: true });
+    for (const f of ['index.html', 'zephy.js', 'zephy.wasm']) symlinkSync(join(webDir, f), join(dir, f));
+    if (source) copyFileSync(source, join(dir, 'ZEPHY.EXE'));
+    folders[path] = { dir, exe: source };
+  }
+  return folders;
+}
+
+const cases = { walk, sound, reload, errors, page: pageItself };
+if (!cases[caseName]) {
+  console.error(`usage: browser_test.mjs ${Object.keys(cases).join('|')} WEB_DIR BIN_DIR`);
+  process.exit(64);
+}
+
+let browser = null, server = null, status = 0;
+try {
+  const folders = errorFolders();
+  server = await serve(webDir, Object.fromEntries(Object.entries(folders).map(([p, f]) => [p, f.dir])));
+  browser = await Browser.launch();
+  console.log(`${browser.version.product} at ${server.origin}`);
+  await cases[caseName](browser, server.origin, folders);
+  status = failures ? 1 : 0;
+} catch (e) {
+  if (e instanceof BrowserUnavailable) {
+    console.log(`skipped: ${e.message}`);
+    status = SKIP;
+  } else {
+    console.log(`FAILED: ${e.stack ?? e}`);
+    ++failures;
+    status = 1;
+  }
+}
+if (browser) await browser.close();
+if (server) server.close();
+rmSync(scratch, { recursive: true, force: true });
+if (status !== SKIP) console.log(`${checks - failures} passed, ${failures} failed`);
+process.exit(status);

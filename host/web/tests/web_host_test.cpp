@@ -1,0 +1,229 @@
+// The web host in simulated time: an idle magazine sleeps until woken, a wait gives the page
+// back until its time, each picture is shown once on the frame after it was drawn, the sound
+// stays ahead of what plays and catches up after a stall, and the page's going away switches
+// the machine off.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "host/web/tests/fake_page.h"
+#include "host/web/web_host.h"
+#include "platform/dos.h"
+#include "platform/pc.h"
+
+namespace {
+
+using web::testing::FakePage;
+
+int interrupts = 0;
+uint8_t nextSample = 0;
+// A player's timer interrupt at its simplest: one byte to the card's DAC per interrupt.
+void sampleHandler() {
+  ++interrupts;
+  pc::outp(0x22C, 0x10);
+  pc::outp(0x22C, nextSample++);
+  pc::outp(0x20, 0x20);
+}
+
+class WebHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    interrupts = 0;
+    host = std::make_unique<web::WebHost>(page);
+    machine = std::make_unique<pc::Machine>(pc::MachineConfig{}, *host);
+    host->attach(*machine);
+    pc::attach(machine.get());
+    hideCursor();
+  }
+  void TearDown() override { pc::attach(nullptr); }
+
+  static void hideCursor() {
+    pc::Regs r;
+    r.ax = 0x0100;
+    r.cx = 0x2000;
+    pc::int86(0x10, r);
+  }
+  // The player's rate: 8,007.9 interrupts a second, each sending a sample.
+  static void startSampling() {
+    dos::setVector(8, &sampleHandler);
+    pc::outp(0x43, 0x34);
+    pc::outp(0x40, 149);
+    pc::outp(0x40, 0);
+  }
+  void pressKeyAfter(int sleeps) {
+    page.whileAsleep = [this, sleeps] {
+      if (static_cast<int>(page.sleeps.size()) >= sleeps) machine->pressKey({0x39, ' '});
+    };
+  }
+  double msPerFrame() const { return 1000.0 / 70.086; }
+
+  FakePage page;
+  std::unique_ptr<web::WebHost> host;
+  std::unique_ptr<pc::Machine> machine;
+};
+
+TEST_F(WebHostTest, AnIdleKeyWaitShowsTheScreenOnceAndSleepsUntilAKey) {
+  pressKeyAfter(1);
+  host->waitForKey();
+  EXPECT_EQ(page.presents, 1);
+  ASSERT_EQ(page.sleeps.size(), 1u);
+  EXPECT_LT(page.sleeps[0], 0) << "an idle wait with nothing due must sleep until woken";
+  EXPECT_TRUE(page.reported.waitingForKey);
+  EXPECT_TRUE(page.reported.pictureCurrent);
+  EXPECT_EQ(machine->keyboard.pending(), 1);
+}
+
+TEST_F(WebHostTest, ADrawingIsShownOnTheFrameAfterItAndOnlyOnce) {
+  pressKeyAfter(1);
+  host->waitForKey();  // the first picture
+  pc::pokeb(0xB800, 0, 'Z');
+  machine->keyboard.take();
+  pressKeyAfter(3);
+  host->waitForKey();
+  ASSERT_EQ(page.presents, 2);
+  // Not again in the frame already shown: at the next frame's scan-out.
+  double next = msPerFrame() + web::WebHost::SCAN_OUT_DELAY / 1e6;
+  EXPECT_NEAR(page.presentedAt[1], next, 0.01);
+  EXPECT_FALSE(page.reported.blinking);
+  EXPECT_LT(page.sleeps.back(), 0);
+}
+
+TEST_F(WebHostTest, BlinkingTextWakesThePageOnlyAtEachBlink) {
+  pc::pokeb(0xB800, 0, 'B');
+  pc::pokeb(0xB800, 1, 0x87);  // attribute bit 7: blinks
+  pressKeyAfter(6);
+  host->waitForKey();
+  EXPECT_TRUE(page.reported.blinking);
+  ASSERT_GE(page.presentedAt.size(), 5u);
+  for (size_t i = 2; i < page.presentedAt.size(); ++i)
+    EXPECT_NEAR(page.presentedAt[i] - page.presentedAt[i - 1], 8 * msPerFrame(), 0.1) << i;
+  for (double s : page.sleeps) EXPECT_GE(s, 0) << "a blinking screen is never left to sleep for good";
+}
+
+TEST_F(WebHostTest, AWaitSleepsToItsTimeAndTheSilentTimerKeepsUp) {
+  host->waitUntil(1'000'000'000);
+  EXPECT_GE(page.ms, 1000.0);
+  EXPECT_EQ(page.sleeps.size(), 1u) << "the BIOS's slow timer needs no waking";
+  // The player's fast timer, unheard, still runs about four times a second rather than
+  // piling up interrupts for when the page next wakes.
+  startSampling();
+  page.sleeps.clear();
+  host->waitUntil(3'000'000'000);
+  EXPECT_EQ(page.sleeps.size(), 8u);
+  for (double s : page.sleeps) EXPECT_LE(s, web::WebHost::SILENT_TIMER_WAKE / 1e6);
+  EXPECT_NEAR(interrupts, 2 * 8008, 2);
+}
+
+TEST_F(WebHostTest, SoundStaysAheadOfWhatPlaysInOneUnbrokenStream) {
+  startSampling();
+  host->waitUntil(500'000'000);  // silent so far
+  int silentInterrupts = interrupts;
+  page.rate = 48'000;  // the reader's first key: sound may play
+  host->waitUntil(3'500'000'000);
+  ASSERT_FALSE(page.blocks.empty());
+  const int64_t lowWater = web::AudioPump::LOW_WATER * 48'000 / 1'000'000'000;
+  int64_t expected = page.blocks[0].first;
+  EXPECT_GE(expected, page.blocks[0].playingWhenMade);
+  for (const auto& b : page.blocks) {
+    EXPECT_EQ(b.first, expected) << "a gap or an overlap in the stream";
+    expected = b.first + static_cast<int64_t>(b.samples.size());
+  }
+  // Whenever the page wakes, what was made reaches past what it plays by at least the low water.
+  for (const auto& b : page.blocks) EXPECT_GE(b.first - b.playingWhenMade, lowWater - 48);
+  EXPECT_GT(page.reported.framesAhead, 0);
+  EXPECT_GT(host->timerNow(), host->now()) << "the timer runs ahead of the page's time";
+  EXPECT_EQ(page.reported.framesDropped, 0u);
+  // Three seconds of sound at the timer's rate, and up to (lead - low water) made ahead.
+  double seconds = (interrupts - silentInterrupts) / 8007.9;
+  EXPECT_GE(seconds, 3.0 - 0.001);
+  EXPECT_LE(seconds, 3.0 + (web::AudioPump::LEAD - web::AudioPump::LOW_WATER) / 1e9 + 0.001);
+  // Woken about every (lead - low water), not every millisecond.
+  EXPECT_LT(page.sleeps.size(), 3000.0 / 50 + 20);
+}
+
+TEST_F(WebHostTest, AfterAStallTheTimerRunsThroughTheTimeMissedAndTheSoundPicksUpOnTime) {
+  startSampling();
+  page.rate = 48'000;
+  bool stalled = false;
+  page.whileAsleep = [&] {
+    if (!stalled && page.ms > 1000) {
+      stalled = true;
+      page.ms += 3000;  // a hidden page, its timers held back
+    }
+  };
+  host->waitUntil(6'000'000'000);
+  EXPECT_NEAR(static_cast<double>(page.reported.framesDropped), 3.0 * 48'000, 48'000 * 0.1);
+  EXPECT_GE(interrupts / 8007.9, 6.0 - 0.001);
+  EXPECT_LE(interrupts / 8007.9, 6.0 + (web::AudioPump::LEAD - web::AudioPump::LOW_WATER) / 1e9 + 0.001);
+  // Nothing made after the stall is late.
+  for (const auto& b : page.blocks) EXPECT_GE(b.first, b.playingWhenMade);
+}
+
+TEST_F(WebHostTest, TheAudioOutputRestsWhileNoMusicPlaysAndTheTimerNeverGoesBack) {
+  startSampling();
+  page.rate = 48'000;
+  pc::Nanos lastTimer = 0;
+  bool timerWentBack = false;
+  page.whileAsleep = [&] {
+    timerWentBack |= host->timerNow() < lastTimer;
+    lastTimer = host->timerNow();
+  };
+  host->waitUntil(1'000'000'000);
+  ASSERT_FALSE(page.blocks.empty());
+  // The music stops: the BIOS's own rate again.
+  pc::outp(0x43, 0x34);
+  pc::outp(0x40, 0);
+  pc::outp(0x40, 0);
+  host->waitUntil(5'000'000'000);
+  ASSERT_EQ(page.pauses.size(), 1u);
+  EXPECT_TRUE(page.pauses[0].first);
+  EXPECT_NEAR(page.pauses[0].second, 1000 + web::WebHost::QUIET_BEFORE_PAUSE / 1e6, 20);
+  EXPECT_GT(page.sleeps.back(), 1900) << "paused, the page sleeps through to the end of the wait";
+  // It plays again with the music: the new sound is on time, and one stream from there.
+  size_t before = page.blocks.size();
+  startSampling();
+  host->waitUntil(7'000'000'000);
+  ASSERT_EQ(page.pauses.size(), 2u);
+  EXPECT_FALSE(page.pauses[1].first);
+  ASSERT_GT(page.blocks.size(), before);
+  int64_t expected = page.blocks[before].first;
+  for (size_t i = before; i < page.blocks.size(); ++i) {
+    EXPECT_GE(page.blocks[i].first, page.blocks[i].playingWhenMade);
+    EXPECT_EQ(page.blocks[i].first, expected);
+    expected += static_cast<int64_t>(page.blocks[i].samples.size());
+  }
+  EXPECT_FALSE(timerWentBack);
+  EXPECT_EQ(page.reported.framesDropped, 0u);
+}
+
+TEST_F(WebHostTest, ThePageGoingAwaySwitchesTheMachineOffWithItsCloseHandler) {
+  page.whileAsleep = [&] { host->requestHalt(); };
+  try {
+    host->waitForKey();
+    FAIL() << "the wait went on";
+  } catch (const pc::MachineHalt& halt) {
+    EXPECT_TRUE(halt.runCloseHandler);
+  }
+  EXPECT_THROW(host->waitUntil(host->now() + 1), pc::MachineHalt);
+}
+
+TEST_F(WebHostTest, PollingAnEmptyKeyboardForSixtyFourFramesCountsAsWaitingForAKey) {
+  int64_t frame = 0;
+  auto pollOneFrame = [&] {
+    host->keyboardChecked(true);
+    host->waitUntil(pc::frameStart(++frame));
+  };
+  for (int i = 0; i < web::WebHost::IDLE_POLL_FRAMES - 2; ++i) pollOneFrame();
+  EXPECT_FALSE(page.reported.waitingForKey) << "a fade or a slide polls too, for fewer frames";
+  // A frame with no check between two runs (a fade, then a slide) starts the count again.
+  host->waitUntil(pc::frameStart(++frame));
+  for (int i = 0; i < web::WebHost::IDLE_POLL_FRAMES - 2; ++i) pollOneFrame();
+  EXPECT_FALSE(page.reported.waitingForKey);
+  for (int i = 0; i < 3; ++i) pollOneFrame();
+  EXPECT_TRUE(page.reported.waitingForKey);
+  host->keyboardChecked(false);
+  pollOneFrame();
+  EXPECT_FALSE(page.reported.waitingForKey);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "host/web/web_host.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace web {
+
+WebHost::WebHost(Page& page) : page_(page), epochMs_(page.nowMs()) {}
+
+void WebHost::attach(pc::Machine& machine) {
+  machine_ = &machine;
+  audio_ = std::make_unique<AudioPump>(machine);
+  machine.setSoundSink(audio_->sink());
+}
+
+pc::Nanos WebHost::now() { return static_cast<pc::Nanos>((page_.nowMs() - epochMs_) * 1e6); }
+
+pc::Nanos WebHost::timerNow() {
+  if (audio_ && audio_->started()) return audio_->clock();
+  // Sound ran ahead of the page's time; the timer's clock never goes back.
+  return std::max(now(), timerFloor_);
+}
+
+pc::TimeOfDay WebHost::timeOfDay() {
+  std::timespec wall{};
+  std::timespec_get(&wall, TIME_UTC);
+  std::tm local{};
+  localtime_r(&wall.tv_sec, &local);
+  return {static_cast<uint8_t>(local.tm_hour), static_cast<uint8_t>(local.tm_min),
+          static_cast<uint8_t>(local.tm_sec), static_cast<uint8_t>(wall.tv_nsec / 10'000'000)};
+}
+
+void WebHost::throwIfHalted() {
+  if (halt_) {
+    inKeyWait_ = false;
+    throw pc::MachineHalt{true};
+  }
+}
+
+void WebHost::waitUntil(pc::Nanos t) {
+  throwIfHalted();
+  for (;;) {
+    pc::Nanos due = service();
+    if (now() >= t) return;
+    sleepUntil(std::min(due, t));
+    throwIfHalted();
+  }
+}
+
+void WebHost::waitForKey() {
+  throwIfHalted();
+  uint64_t seen = keysArrived_;
+  inKeyWait_ = true;
+  while (keysArrived_ == seen) {
+    sleepUntil(service());
+    throwIfHalted();
+  }
+  inKeyWait_ = false;
+}
+
+void WebHost::keyArrived() {
+  ++keysArrived_;
+  emptyPollFrames_ = 0;
+  lastEmptyPollFrame_ = -2;
+}
+
+void WebHost::keyboardChecked(bool empty) {
+  if (!empty) {
+    emptyPollFrames_ = 0;
+    lastEmptyPollFrame_ = -2;
+    return;
+  }
+  // Counted as the headless host counts it: frames in a row, each with an empty check. A
+  // fade followed by a slide, with a frame of other work between them, is two runs.
+  int64_t f = pc::frameAt(now());
+  if (f == lastEmptyPollFrame_) return;
+  emptyPollFrames_ = f == lastEmptyPollFrame_ + 1 ? emptyPollFrames_ + 1 : 1;
+  lastEmptyPollFrame_ = f;
+}
+
+pc::Nanos WebHost::service() {
+  if (machine_ == nullptr) return NEVER;
+  pc::Nanos t = now();
+  pc::Nanos sound = serviceSound(t);
+  return std::min(sound, servicePicture(t));
+}
+
+pc::Nanos WebHost::serviceSound(pc::Nanos t) {
+  bool music = machine_->timer.period() < SILENT_TIMER_PERIOD;
+  if (music) {
+    quietSince_ = -1;
+  } else if (quietSince_ < 0) {
+    quietSince_ = t;
+  }
+  if (audioPaused_ && music) {
+    page_.pauseAudio(false);
+    audioPaused_ = false;
+  }
+  if (!audio_->started()) {
+    machine_->runTimerUntil(timerNow());
+    if (uint32_t rate = page_.audioRate(); rate && !audioPaused_) audio_->start(rate, page_.audioFrame(), timerNow());
+  }
+  if (audio_->started()) {
+    if (quietSince_ >= 0 && t - quietSince_ >= QUIET_BEFORE_PAUSE) {
+      // Nothing has sounded for a while: let the browser's audio threads rest.
+      timerFloor_ = audio_->clock();
+      audio_->stop();
+      page_.pauseAudio(true);
+      audioPaused_ = true;
+    } else {
+      pc::Nanos wait = audio_->pump(page_.audioFrame(), [this](int64_t first, std::span<const float> samples) {
+        page_.play(first, samples);
+      });
+      if (quietSince_ >= 0) wait = std::min(wait, quietSince_ + QUIET_BEFORE_PAUSE - t);
+      return t + wait;
+    }
+  }
+  return music ? t + SILENT_TIMER_WAKE : NEVER;
+}
+
+pc::Nanos WebHost::servicePicture(pc::Nanos t) {
+  int64_t k = pc::frameAt(std::max<pc::Nanos>(t - SCAN_OUT_DELAY, 0));
+  bool changed = machine_->vga.generation() != shownGeneration_;
+  // Blinking text and the cursor change every 8 frames by themselves.
+  bool blinkDue = blinking_ && k / 8 != shownFrame_ / 8;
+  if ((changed || blinkDue) && k != shownFrame_) {
+    shownGeneration_ = machine_->vga.generation();
+    machine_->vga.snapshot(vga_);
+    host::renderFrame(vga_, k, frame_);
+    page_.present(frame_);
+    blinking_ = host::hasBlinkingContent(vga_);
+    shownFrame_ = k;
+    changed = false;
+  }
+  if (changed) return pc::frameStart(k + 1) + SCAN_OUT_DELAY;
+  if (blinking_) return pc::frameStart((k / 8 + 1) * 8) + SCAN_OUT_DELAY;
+  return NEVER;
+}
+
+void WebHost::keepShowing() {
+  if (machine_ == nullptr) return;
+  inKeyWait_ = false;
+  emptyPollFrames_ = 0;
+  while (!halt_) sleepUntil(servicePicture(now()));
+}
+
+void WebHost::sleepUntil(pc::Nanos due) {
+  report();
+  page_.sleep(due == NEVER ? -1.0 : std::max<double>(0.0, static_cast<double>(due - now()) / 1e6));
+}
+
+void WebHost::report() {
+  HostReport r;
+  r.waitingForKey = inKeyWait_ || emptyPollFrames_ >= IDLE_POLL_FRAMES;
+  r.pictureCurrent = machine_ && machine_->vga.generation() == shownGeneration_;
+  r.blinking = blinking_;
+  r.keysPressed = keysArrived_;
+  r.frame = pc::frameAt(std::max<pc::Nanos>(now(), 0));
+  if (audio_) {
+    r.samplesSent = audio_->samplesSent();
+    r.audioRate = audio_->rate();
+    if (audio_->started()) r.framesAhead = audio_->framesAhead(page_.audioFrame());
+    r.framesDropped = audio_->framesDropped();
+  }
+  page_.report(r);
+}
+
+}  // namespace web
