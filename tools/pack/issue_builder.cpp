@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "tools/pack/colour_text.h"
 #include "tools/pack/picture.h"
 #include "tools/pack/plain_text.h"
+#include "tools/pack/program_file.h"
 #include "tools/textart/sauce.h"
 #include "tools/textart/xbin.h"
 
@@ -18,6 +20,7 @@ namespace pack {
 namespace {
 
 constexpr uint8_t SPARE_BYTE = 0xFF;
+constexpr size_t PALETTE_BYTES = 768;
 
 void copyField(char (&field)[ENTRY_TEXT_SIZE], const std::string& text) {
   std::memset(field, 0, sizeof field);  // NUL-terminated when shorter, zero behind the NUL
@@ -42,27 +45,99 @@ std::string otherUses(const std::vector<int>& lines) {
   return out + ")";
 }
 
+void appendEntry(std::vector<uint8_t>& index, const IssueArticle& a, uint32_t offset) {
+  ArticleEntry entry{};
+  copyField(entry.title, a.title);
+  copyField(entry.author, a.author);
+  entry.offset = offset;
+  entry.lines = a.article.lines;
+  entry.type = a.article.type;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&entry);
+  index.insert(index.end(), bytes, bytes + sizeof entry);
+}
+
+void appendCount(std::vector<uint8_t>& index, size_t articles) {
+  int16_t count = static_cast<int16_t>(articles);
+  index.push_back(static_cast<uint8_t>(count & 0xFF));
+  index.push_back(static_cast<uint8_t>(count >> 8));
+}
+
+std::string byteRange(uint64_t from, uint64_t size) {
+  return "bytes " + std::to_string(from) + " to " + std::to_string(from + size);
+}
+
 }  // namespace
 
 std::vector<uint8_t> assembleIssue(const IssueSections& sections) {
   std::vector<uint8_t> index, data;
   for (const auto& section : sections) {
-    int16_t count = static_cast<int16_t>(section.size());
-    index.push_back(static_cast<uint8_t>(count & 0xFF));
-    index.push_back(static_cast<uint8_t>(count >> 8));
+    appendCount(index, section.size());
     for (const IssueArticle& a : section) {
-      ArticleEntry entry{};
-      copyField(entry.title, a.title);
-      copyField(entry.author, a.author);
-      entry.offset = static_cast<uint32_t>(data.size());
-      entry.lines = a.article.lines;
-      entry.type = a.article.type;
-      const auto* bytes = reinterpret_cast<const uint8_t*>(&entry);
-      index.insert(index.end(), bytes, bytes + sizeof entry);
+      appendEntry(index, a, static_cast<uint32_t>(data.size()));
       data.insert(data.end(), a.article.data.begin(), a.article.data.end());
       if (a.article.type == AttrText) data.push_back(SPARE_BYTE);
     }
   }
+  index.insert(index.end(), data.begin(), data.end());
+  return index;
+}
+
+std::vector<uint8_t> assembleIssueAt(const IssueSections& sections, std::span<const uint8_t> spare,
+                                     const std::string& manifestName) {
+  std::vector<uint8_t> index;
+  struct Placed {
+    uint64_t from, to;
+    const IssueArticle* article;
+  };
+  std::vector<Placed> placed;
+  for (const auto& section : sections) {
+    appendCount(index, section.size());
+    for (const IssueArticle& a : section) {
+      if (!a.offset) throw PackError(manifestName, a.line, "this article gives no offset, though others do");
+      appendEntry(index, a, *a.offset);
+      placed.push_back({*a.offset, *a.offset + uint64_t(a.article.data.size()), &a});
+    }
+  }
+
+  // How many bytes the articles cover, and so how many gaps the spare bytes must fill, before
+  // anything as large as the issue is allocated.
+  std::vector<Placed> byStart = placed;
+  std::sort(byStart.begin(), byStart.end(), [](const Placed& x, const Placed& y) { return x.from < y.from; });
+  uint64_t end = 0, covered = 0;
+  for (const Placed& p : byStart) {
+    if (p.to > end) covered += p.to - std::max(p.from, end);
+    end = std::max(end, p.to);
+  }
+  uint64_t gaps = end - covered;
+  if (spare.size() < gaps)
+    throw PackError(manifestName, 0,
+                    "the articles leave " + std::to_string(gaps) + " bytes between them that no article holds, but "
+                        "the spare bytes are " + std::to_string(spare.size()));
+  uint64_t size = end + (spare.size() - gaps);
+  if (index.size() + size > INT32_MAX)
+    throw PackError(manifestName, 0, "the issue would be longer than a DOS file position can reach");
+
+  std::vector<uint8_t> data(size);
+  std::vector<bool> filled(size, false);
+  for (auto p = placed.begin(); p != placed.end(); ++p) {
+    const std::vector<uint8_t>& bytes = p->article->article.data;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      uint64_t at = p->from + i;
+      if (filled[at] && data[at] != bytes[i]) {
+        auto other = std::find_if(placed.begin(), p, [&](const Placed& q) { return q.from <= at && at < q.to; });
+        throw PackError(manifestName, p->article->line,
+                        "this article's data (" + byteRange(p->from, bytes.size()) + ") and the data of the article "
+                            "at line " + std::to_string(other->article->line) + " share byte " + std::to_string(at) +
+                            " but differ there");
+      }
+      data[at] = bytes[i];
+      filled[at] = true;
+    }
+  }
+  // As many bytes are left unfilled as there are spare bytes.
+  size_t next = 0;
+  for (uint64_t at = 0; at < size; ++at)
+    if (!filled[at]) data[at] = spare[next++];
   index.insert(index.end(), data.begin(), data.end());
   return index;
 }
@@ -80,6 +155,9 @@ textart::SizeLimit sourceSizeLimit(ArticleFormat format) {
                    "the " + std::to_string(MAX_PLAIN_LINES) +
                        " lines of 80 characters an article holds, at 4 bytes a character in UTF-8 and 2 for the "
                        "end of each line");
+    case ArticleFormat::Lines:
+      return limit(uint64_t(MAX_PLAIN_LINES) * PLAIN_LINE_BYTES, "a text article's stored lines",
+                   "the " + std::to_string(MAX_PLAIN_LINES) + " lines of 80 bytes an article holds");
     case ArticleFormat::Ansi:
       // Each cell drawn with its own cursor position, colours and 24-bit colours takes about
       // 60 bytes; art editors write far less.
@@ -109,11 +187,23 @@ Article convertArticle(const ManifestArticle& article, Diagnostics& diagnostics)
   std::vector<uint8_t> bytes = textart::readSourceFile(article.file, sourceSizeLimit(article.format));
   std::string name = article.file.string();
   switch (article.format) {
-    case ArticleFormat::Text: return convertPlainText(bytes, name, {article.wrap});
+    case ArticleFormat::Text: return convertPlainText(bytes, name, {article.wrap, article.trim});
+    case ArticleFormat::Lines: return convertTextLines(bytes, name);
     case ArticleFormat::Ansi: return convertAnsi(bytes, name, diagnostics);
     case ArticleFormat::Bin: return convertBinaryText(bytes, name, diagnostics);
     case ArticleFormat::XBin: return convertXBin(bytes, name, diagnostics);
-    case ArticleFormat::Png: return convertPicture(bytes, name, {article.dither}, diagnostics);
+    case ArticleFormat::Png: {
+      PictureOptions options{article.dither, std::nullopt};
+      if (article.palette) {
+        options.palette = textart::readSourceFile(
+            *article.palette, {PALETTE_BYTES, "a VGA palette is 768 bytes, three for each of 256 colours"});
+        if (options.palette->size() != PALETTE_BYTES)
+          throw PackError(article.palette->string(), 0,
+                          "holds " + std::to_string(options.palette->size()) +
+                              " bytes; a VGA palette is 768, three for each of 256 colours");
+      }
+      return convertPicture(bytes, name, options, diagnostics);
+    }
   }
   throw PackError(name, 0, "has no converter");
 }
@@ -126,7 +216,7 @@ std::vector<uint8_t> buildIssue(const Manifest& manifest, Diagnostics& diagnosti
     Diagnostics said;
     std::vector<int> lines;
   };
-  using Key = std::tuple<std::string, ArticleFormat, bool, bool>;
+  using Key = std::tuple<std::string, ArticleFormat, bool, bool, bool, std::string>;
   std::map<Key, Conversion> conversions;
   std::vector<Conversion*> inOrder;
   std::vector<const Conversion*> uses;  // each article's, in index order
@@ -134,7 +224,7 @@ std::vector<uint8_t> buildIssue(const Manifest& manifest, Diagnostics& diagnosti
   for (size_t k = 0; k < manifest.sections.size() && k < SECTION_COUNT; ++k) {
     for (const ManifestArticle& a : manifest.sections[k].articles) {
       if (!a.convertible) continue;
-      Key key{fileIdentity(a.file), a.format, a.wrap, a.dither};
+      Key key{fileIdentity(a.file), a.format, a.wrap, a.dither, a.trim, a.palette ? fileIdentity(*a.palette) : ""};
       auto [it, first] = conversions.try_emplace(key);
       Conversion& c = it->second;
       if (first) {
@@ -164,10 +254,30 @@ std::vector<uint8_t> buildIssue(const Manifest& manifest, Diagnostics& diagnosti
     for (const ManifestArticle& a : manifest.sections[k].articles) {
       if (!a.convertible) continue;
       const Conversion* c = uses[next++];
-      if (c->article) sections[k].push_back({a.title, a.author, *c->article});
+      if (!c->article) continue;
+      sections[k].push_back({a.title, a.author, *c->article, a.offset, a.line});
+      if (a.lines) sections[k].back().article.lines = *a.lines;
     }
   }
-  return assembleIssue(sections);
+  if (!manifest.placed) return assembleIssue(sections);
+
+  // Laid out by hand: only once every article is there can their bytes be put in place.
+  if (!diagnostics.errors.empty()) return {};
+  std::vector<uint8_t> spare;
+  if (manifest.spare) {
+    try {
+      spare = readFileBytes(*manifest.spare);
+    } catch (const PackError& e) {
+      diagnostics.errors.push_back(located(manifest.name, manifest.spareLine, e.what()));
+      return {};
+    }
+  }
+  try {
+    return assembleIssueAt(sections, spare, manifest.name);
+  } catch (const PackError& e) {
+    diagnostics.refuse(e);
+  }
+  return {};
 }
 
 }  // namespace pack

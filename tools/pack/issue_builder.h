@@ -3,6 +3,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,12 +20,22 @@ struct IssueArticle {
   std::string title;   // code page 437, at most 40 bytes
   std::string author;  // code page 437, at most 40 bytes
   Article article;
+  std::optional<uint32_t> offset = {};  // only in an issue laid out by hand (assembleIssueAt)
+  int line = 0;                    // of its manifest entry, for messages
 };
 using IssueSections = std::array<std::vector<IssueArticle>, SECTION_COUNT>;
 
 // The issue's bytes: section blocks 0 to 8, then the articles in index order, each colour
 // article followed by one spare byte 0xFF as in the issue as first distributed.
 std::vector<uint8_t> assembleIssue(const IssueSections& sections);
+
+// An issue laid out by hand: every article gives its offset, and its data lies there; the bytes
+// that no article covers, up to the end of the issue, are `spare`, in order. Articles may
+// share bytes where they agree. Refuses, naming `manifestName` and the articles' lines, an
+// article without an offset, two whose shared bytes differ, and spare bytes too few to fill
+// the gaps between articles.
+std::vector<uint8_t> assembleIssueAt(const IssueSections& sections, std::span<const uint8_t> spare,
+                                     const std::string& manifestName);
 
 // The largest source file of each kind that could still make an article, with why: a larger
 // one is refused before it is read.

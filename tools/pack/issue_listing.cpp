@@ -101,6 +101,7 @@ IssueListing listIssue(std::span<const uint8_t> file) {
                  std::to_string(at) + ", outside 0 to 64: " + magazineError(ERR_INDEX_INVALID);
       return out;
     }
+    out.counts.push_back(count);
     if (count == 0) out.emptySections.push_back(k);
     at += 2;
     uint64_t block = uint64_t(count) * ARTICLE_ENTRY_SIZE;

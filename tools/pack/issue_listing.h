@@ -26,6 +26,7 @@ struct IssueListing {
   std::optional<uint32_t> dataBase;  // only when the whole index loads
   std::vector<ListedArticle> articles;
   std::vector<int> emptySections;  // sections whose count is 0, as far as the index loads
+  std::vector<int> counts;  // each section's count, as far as the index gives one that is valid
   std::string stop;  // empty when the index loads; otherwise where and why it stops
 
   // The index loads, every section has an article, and every article can be opened.

@@ -7,6 +7,7 @@
 
 #include "tools/pack/diagnostics.h"
 #include "tools/pack/issue_builder.h"
+#include "tools/pack/issue_extractor.h"
 #include "tools/pack/issue_listing.h"
 #include "tools/pack/manifest.h"
 #include "tools/pack/program_file.h"
@@ -90,6 +91,26 @@ int list(const fs::path& file) {
   }
 }
 
+int extract(const fs::path& file, const fs::path& folder, bool force) {
+  try {
+    pack::IssueSources sources = pack::extractSources(pack::readFileBytes(file), file.filename().string());
+    if (!sources.nothing) {
+      pack::writeSources(sources, folder, force);
+      for (const std::string& note : sources.notes) std::cout << "note: " << note << '\n';
+      std::cout << (folder / pack::EXTRACTED_MANIFEST).string() << ": " << sources.articles << " articles from "
+                << file.string() << ", " << sources.files.size() << " files beside it\n";
+    }
+    for (const std::string& fault : sources.faults) std::cerr << "error: " << fault << '\n';
+    if (sources.faults.empty()) return 0;
+    std::cerr << "zephy-pack: " << file.string() << " is damaged; "
+              << (sources.nothing ? "nothing written" : "wrote what could be read") << '\n';
+    return EXIT_REFUSED;
+  } catch (const pack::PackError& e) {
+    std::cerr << "error: " << e.what() << '\n';
+    return EXIT_REFUSED;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +132,28 @@ int main(int argc, char** argv) {
   CLI::App* listCmd = app.add_subcommand("list", "print the index of a packed ZEPHY.EXE");
   listCmd->add_option("FILE", listed, "the packed program")->required();
 
+  fs::path extracted, folder;
+  bool force = false;
+  CLI::App* extractCmd =
+      app.add_subcommand("extract", "write an issue's sources: DIR/issue.toml and one file an article");
+  extractCmd->add_option("FILE", extracted, "the packed program (ZEPHY.EXE) whose issue to extract")->required();
+  extractCmd->add_option("DIR", folder, "the folder to write into: made when missing, refused when not empty")
+      ->required();
+  extractCmd->add_flag("--force", force,
+                       "write into DIR though it holds files: those of the same names are replaced, the rest left");
+  extractCmd->footer(
+      "Writes DIR/issue.toml, the manifest (nine sections, each article's title, author and file), and\n"
+      "each article once however many entries use it: text as UTF-8 in articles/*.txt, colour text as\n"
+      "XBin in art/*.xb (with an ANSI copy to look at, art/*.ans), pictures as 8-bit indexed PNG in\n"
+      "pictures/*.png. `zephy-pack build DIR/issue.toml`, with --program naming the bare program the\n"
+      "issue was packed behind, packs the same file again, byte for byte. Where the issue holds what\n"
+      "those files cannot say, the manifest and a few more files keep it (trim = false, type = \"lines\",\n"
+      "palette, lines, empty = true, offset and [data] spare), and a note says so.\n"
+      "A damaged issue: what can be read is written, each fault (with its section, entry and byte)\n"
+      "goes to standard error, and the exit code is 1. Nothing is written outside DIR.\n"
+      "Exit codes: 0 extracted whole, 1 damaged or refused, 64 a bad command line.\n"
+      "Every format and key is explained in docs/making-an-issue.md.");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -124,5 +167,6 @@ int main(int argc, char** argv) {
 
   if (*buildCmd) return build(manifest, out, program);
   if (*rawCmd) return raw(issueBin, out, program);
+  if (*extractCmd) return extract(extracted, folder, force);
   return list(listed);
 }

@@ -20,6 +20,7 @@ struct FormatName {
   ArticleFormat format;
 };
 constexpr FormatName TYPES[] = {{"text", ArticleFormat::Text},
+                                {"lines", ArticleFormat::Lines},
                                 {"ansi", ArticleFormat::Ansi},
                                 {"bin", ArticleFormat::Bin},
                                 {"xbin", ArticleFormat::XBin},
@@ -39,7 +40,8 @@ class ManifestReader {
   Manifest read(const toml::table& root) {
     Manifest manifest;
     manifest.name = name_;
-    onlyKeys(root, {"section"}, "the manifest");
+    onlyKeys(root, {"section", "data"}, "the manifest");
+    data(root, manifest);
     const toml::node* sections = root.get("section");
     const toml::array* list = sections ? sections->as_array() : nullptr;
     if (sections && (!list || !list->is_array_of_tables())) {
@@ -54,15 +56,55 @@ class ManifestReader {
     }
     if (list)
       for (const toml::node& node : *list) manifest.sections.push_back(section(*node.as_table()));
+    layout(manifest);
     return manifest;
   }
 
  private:
+  // [data]: the spare bytes of an issue laid out by hand.
+  void data(const toml::table& root, Manifest& manifest) {
+    const toml::node* node = root.get("data");
+    if (!node) return;
+    const toml::table* table = node->as_table();
+    if (!table) {
+      refuse(lineOf(*node), "`data` must be a [data] table");
+      return;
+    }
+    onlyKeys(*table, {"spare"}, "the [data] table");
+    if (const toml::node* n = table->get("spare")) {
+      manifest.spareLine = lineOf(*n);
+      std::string file = text(*table, "spare", manifest.spareLine, "the spare bytes' file", false);
+      if (file.empty())
+        refuse(manifest.spareLine, "`spare` must name a file");
+      else
+        manifest.spare = folder_ / file;
+    }
+  }
+
+  // Offsets are all or nothing: an issue is laid out either by the packer, one article after
+  // another, or wholly by hand.
+  void layout(Manifest& manifest) {
+    const ManifestArticle* placed = nullptr;  // the first that gives an offset
+    const ManifestArticle* unplaced = nullptr;  // and the first that does not
+    for (const ManifestSection& s : manifest.sections)
+      for (const ManifestArticle& a : s.articles) {
+        if (a.offset && !placed) placed = &a;
+        if (!a.offset && !unplaced) unplaced = &a;
+      }
+    if (placed && unplaced)
+      refuse(unplaced->line, "this article gives no offset, but the article at line " + std::to_string(placed->line) +
+                                 " does: give every article its offset, or none");
+    manifest.placed = placed && !unplaced;
+    if (manifest.spare && !manifest.placed)
+      refuse(manifest.spareLine, "spare bytes lie between articles that give their offsets; no article here gives one");
+  }
+
   ManifestSection section(const toml::table& table) {
     ManifestSection s;
     s.line = lineOf(table);
-    onlyKeys(table, {"name", "article"}, "a section");
+    onlyKeys(table, {"name", "empty", "article"}, "a section");
     s.name = text(table, "name", s.line, "the section's name", true);
+    s.empty = flag(table, "empty");
     const toml::node* articles = table.get("article");
     const toml::array* list = articles ? articles->as_array() : nullptr;
     if (articles && (!list || !list->is_array_of_tables())) {
@@ -71,8 +113,14 @@ class ManifestReader {
     }
     size_t count = list ? list->size() : 0;
     std::string label = "section \"" + s.name + "\"";
-    if (count == 0)
+    if (count == 0 && !s.empty)
       refuse(s.line, label + " has no article; the magazine would stop with \"Invalid section.\" when it is chosen");
+    if (count == 0 && s.empty)
+      diagnostics_.warn(name_, s.line,
+                        label + " is empty, as it says: the magazine stops with \"Invalid section.\" when it is chosen");
+    if (count > 0 && s.empty)
+      refuse(lineOf(*table.get("empty")), label + " says empty = true but has " + std::to_string(count) +
+                                              (count == 1 ? " article" : " articles"));
     if (count > static_cast<size_t>(MAX_SECTION_ARTICLES))
       refuse(lineOf((*list)[MAX_SECTION_ARTICLES]),
              label + " has " + std::to_string(count) + " articles; a section holds at most " +
@@ -86,12 +134,16 @@ class ManifestReader {
     ManifestArticle a;
     int line = lineOf(table);
     a.line = line;
-    onlyKeys(table, {"title", "author", "file", "type", "wrap", "dither"}, "an article");
+    onlyKeys(table, {"title", "author", "file", "type", "wrap", "trim", "dither", "palette", "offset", "lines"},
+             "an article");
     a.title = entryText(table, "title", line, "the title");
     a.author = entryText(table, "author", line, "the author line");
 
     std::string file = text(table, "file", line, "the article's file", true);
-    if (const toml::node* n = table.get("file")) a.line = lineOf(*n);
+    if (const toml::node* n = table.get("file")) {
+      a.line = lineOf(*n);
+      if (file.empty() && n->is_string()) refuse(a.line, "the article's file is an empty name");
+    }
     a.file = folder_ / file;
     a.convertible = !file.empty();
 
@@ -100,7 +152,7 @@ class ManifestReader {
       auto type = n->value<std::string>();
       auto it = std::find_if(std::begin(TYPES), std::end(TYPES), [&](const FormatName& f) { return type == f.name; });
       if (it == std::end(TYPES)) {
-        refuse(lineOf(*n), "type must be one of text, ansi, bin, xbin, png");
+        refuse(lineOf(*n), "type must be one of text, lines, ansi, bin, xbin, png");
         a.convertible = false;
       } else {
         a.format = it->format;
@@ -112,11 +164,39 @@ class ManifestReader {
     }
 
     a.wrap = flag(table, "wrap");
+    a.trim = flag(table, "trim", true);
     a.dither = flag(table, "dither");
     if (known && a.wrap && a.format != ArticleFormat::Text)
       refuse(lineOf(*table.get("wrap")), "wrap applies to text articles only");
+    if (known && table.get("trim") && a.format != ArticleFormat::Text)
+      refuse(lineOf(*table.get("trim")), "trim applies to text articles only");
     if (known && a.dither && a.format != ArticleFormat::Png)
       refuse(lineOf(*table.get("dither")), "dither applies to pictures only");
+    if (const toml::node* n = table.get("palette")) {
+      std::string palette = text(table, "palette", line, "the palette's file", false);
+      if (known && a.format != ArticleFormat::Png)
+        refuse(lineOf(*n), "palette applies to pictures only");
+      else if (palette.empty() && n->is_string())
+        refuse(lineOf(*n), "`palette` must name a file");
+      else if (!palette.empty())
+        a.palette = folder_ / palette;
+    }
+    if (const toml::node* n = table.get("offset")) {
+      auto v = n->value<int64_t>();
+      if (!n->is_integer() || !v || *v < 0 || *v > int64_t{UINT32_MAX})
+        refuse(lineOf(*n), "`offset` must be a whole number of bytes from 0 to 4294967295");
+      else
+        a.offset = static_cast<uint32_t>(*v);
+    }
+    if (const toml::node* n = table.get("lines")) {
+      auto v = n->value<int64_t>();
+      if (known && a.format != ArticleFormat::Png)
+        refuse(lineOf(*n), "lines applies to pictures only: a text article's lines are its own");
+      else if (!n->is_integer() || !v || *v < 0 || *v > 65535)
+        refuse(lineOf(*n), "`lines` must be a whole number from 0 to 65535");
+      else
+        a.lines = static_cast<uint16_t>(*v);
+    }
     return a;
   }
 
@@ -134,13 +214,26 @@ class ManifestReader {
     return *v;
   }
 
-  // A title or author line: code page 437, and no longer than its 40-cell field.
+  // A title or author line: code page 437, and no longer than its 40-cell field. A NUL
+  // ("\u0000") ends what the magazine shows; the field keeps what follows it, as an issue
+  // extracted from one with bytes behind its NULs needs.
   std::string entryText(const toml::table& table, const char* key, int line, const std::string& what) {
     std::string utf8 = text(table, key, line, what, true);
     const toml::node* n = table.get(key);
     int at = n ? lineOf(*n) : line;
     try {
-      std::string encoded = textart::encodeLine(utf8, name_, at, what);
+      std::string encoded;
+      for (size_t from = 0;;) {
+        size_t nul = utf8.find('\0', from);
+        encoded += textart::encodeLine(std::string_view(utf8).substr(from, nul - from), name_, at, what);
+        if (nul == std::string::npos) break;
+        encoded += '\0';
+        from = nul + 1;
+      }
+      if (size_t nul = encoded.find('\0'); nul != std::string::npos && encoded.find_first_not_of('\0', nul) != std::string::npos)
+        diagnostics_.warn(name_, at,
+                          what + " holds a NUL after " + std::to_string(nul) +
+                              " characters: the magazine shows only what comes before it");
       if (encoded.size() > ENTRY_TEXT_SIZE)
         refuse(at, what + " has " + std::to_string(encoded.size()) + " characters; its field holds " +
                        std::to_string(ENTRY_TEXT_SIZE));
@@ -151,13 +244,13 @@ class ManifestReader {
     }
   }
 
-  bool flag(const toml::table& table, const char* key) {
+  bool flag(const toml::table& table, const char* key, bool fallback = false) {
     const toml::node* n = table.get(key);
-    if (!n) return false;
+    if (!n) return fallback;
     auto v = n->value<bool>();
     if (!v || !n->is_boolean()) {
       refuse(lineOf(*n), "`" + std::string(key) + "` must be true or false");
-      return false;
+      return fallback;
     }
     return *v;
   }

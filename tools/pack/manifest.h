@@ -10,9 +10,20 @@
 //     file = "articles/welcome.txt"     # relative to the manifest
 //     type = "text"                     # only where the extension does not tell
 //     wrap = true                       # text only: wrap lines over 80 columns
+//     trim = false                      # text only: keep the spaces at the ends of lines
 //     dither = true                     # true-colour pictures only
+//     palette = "pictures/photo.pal"    # indexed pictures only: 768 bytes of VGA palette
+//     offset = 0                        # where its data lies, only in an issue laid out by hand
+//     lines = 0                         # pictures only: the entry's line count (0 unless said)
+//
+// Two things only an issue extracted from an odd one needs: a section may say `empty = true`
+// (the magazine stops with "Invalid section." when it is chosen), and a [data] table's
+// `spare` names the bytes that lie between the articles of an issue whose articles all give
+// their offset.
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +31,7 @@
 
 namespace pack {
 
-enum class ArticleFormat { Text, Ansi, Bin, XBin, Png };
+enum class ArticleFormat { Text, Lines, Ansi, Bin, XBin, Png };
 
 struct ManifestArticle {
   std::string title;   // code page 437, at most 40 characters
@@ -28,7 +39,11 @@ struct ManifestArticle {
   std::filesystem::path file;  // as the manifest's folder makes it
   ArticleFormat format = ArticleFormat::Text;
   bool wrap = false;
+  bool trim = true;
   bool dither = false;
+  std::optional<std::filesystem::path> palette;  // as the manifest's folder makes it
+  std::optional<uint32_t> offset;  // from the start of the article data
+  std::optional<uint16_t> lines;   // a picture's entry's line count, which the magazine ignores
   int line = 0;  // of the article's `file` key, for messages about the file
   bool convertible = true;  // false when the manifest already refused its file or type
 };
@@ -36,12 +51,18 @@ struct ManifestArticle {
 struct ManifestSection {
   std::string name;
   int line = 0;
+  bool empty = false;  // says that it is meant to have no article
   std::vector<ManifestArticle> articles;
 };
 
 struct Manifest {
   std::string name;  // the manifest file, for messages
   std::vector<ManifestSection> sections;
+  // The bytes between and behind the articles when they give their offsets ([data] spare).
+  std::optional<std::filesystem::path> spare;
+  int spareLine = 0;
+  // Every article gives its offset: the data is laid out as they say, not one after another.
+  bool placed = false;
 };
 
 // The format a file's extension names, if it names one.

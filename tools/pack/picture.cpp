@@ -3,6 +3,7 @@
 #include <libimagequant.h>
 #include <png.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,14 @@ Article convertPicture(std::span<const uint8_t> bytes, const std::string& name, 
   if (png.image.format & PNG_FORMAT_FLAG_COLORMAP) {
     readIndexed(png, name, article);
     if (options.dither) diagnostics.warn(name, 0, "is indexed and keeps its own colours; dither does nothing here");
+    if (options.palette) {
+      if (options.palette->size() != 768) throw PackError(name, 0, "its palette must be 768 bytes");
+      std::copy(options.palette->begin(), options.palette->end(), article.data.begin() + PICTURE_PIXEL_BYTES);
+    }
+  } else if (options.palette) {
+    throw PackError(name, 0,
+                    "is not an indexed PNG, so a palette file cannot give its colours: its pixels are colours, not "
+                    "palette numbers");
   } else {
     readTrueColour(png, name, options, article);
   }

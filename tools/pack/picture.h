@@ -1,8 +1,10 @@
 // Pictures: a 320x200 PNG becomes 64,000 pixel bytes followed by a 768-byte palette of
 // 6-bit DAC values, as the picture viewer puts them into mode 13h.
 #pragma once
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "tools/pack/article.h"
 #include "tools/pack/diagnostics.h"
@@ -12,14 +14,20 @@ namespace pack {
 struct PictureOptions {
   // Only for true-colour pictures, which are reduced to 256 colours: dither the reduction.
   bool dither = false;
+  // Only for indexed pictures: the 768 palette bytes to store instead of the PNG's own colours,
+  // as a VGA palette file gives them (6-bit values, stored as they are even above 63).
+  std::optional<std::vector<uint8_t>> palette = {};
 };
 
 // An indexed PNG keeps its own palette and pixel indices; any other PNG is reduced to the
-// 256 colours that suit it best (libimagequant). Transparency is laid over black.
+// 256 colours that suit it best (libimagequant). Transparency is laid over black. A palette in
+// the options replaces an indexed PNG's colours; with a true-colour PNG it is refused.
 Article convertPicture(std::span<const uint8_t> bytes, const std::string& name, const PictureOptions& options,
                        Diagnostics& diagnostics);
 
 // An 8-bit colour component as the nearest 6-bit DAC value.
 inline uint8_t dacValue(uint8_t component) { return static_cast<uint8_t>((component * 63 + 127) / 255); }
+// The 8-bit component that dacValue() takes back to this 6-bit value (0 to 63).
+inline uint8_t componentOf(uint8_t dac) { return static_cast<uint8_t>((dac * 255 + 31) / 63); }
 
 }  // namespace pack

@@ -36,8 +36,8 @@ std::vector<SourceLine> splitLines(std::string_view text) {
   return lines;
 }
 
-// One source line in code page 437, tabs expanded, trailing spaces dropped.
-std::string encodeTextLine(const SourceLine& line, const std::string& name) {
+// One source line in code page 437, tabs expanded, trailing spaces dropped when trimming.
+std::string encodeTextLine(const SourceLine& line, const std::string& name, bool trim) {
   std::string out;
   size_t pos = 0;
   while (pos < line.text.size()) {
@@ -55,7 +55,7 @@ std::string encodeTextLine(const SourceLine& line, const std::string& name) {
                           ", which code page 437 cannot show");
     out += static_cast<char>(*code);
   }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
+  while (trim && !out.empty() && out.back() == ' ') out.pop_back();
   return out;
 }
 
@@ -89,7 +89,7 @@ Article convertPlainText(std::span<const uint8_t> bytes, const std::string& name
   article.type = PlainText;
   int count = 0;
   for (const SourceLine& line : lines) {
-    std::string encoded = encodeTextLine(line, name);
+    std::string encoded = encodeTextLine(line, name, options.trim);
     std::vector<std::string> pieces;
     if (encoded.size() > static_cast<size_t>(TEXT_COLUMNS)) {
       if (!options.wrap)
@@ -112,6 +112,20 @@ Article convertPlainText(std::span<const uint8_t> bytes, const std::string& name
   }
   article.lines = static_cast<uint16_t>(count);
   return article;
+}
+
+Article convertTextLines(std::span<const uint8_t> bytes, const std::string& name) {
+  if (bytes.empty()) throw PackError(name, 0, "holds no lines");
+  if (bytes.size() % PLAIN_LINE_BYTES != 0)
+    throw PackError(name, 0,
+                    "holds " + std::to_string(bytes.size()) + " bytes, not whole lines of 80: the last line, from offset " +
+                        std::to_string(bytes.size() / PLAIN_LINE_BYTES * PLAIN_LINE_BYTES) + ", is cut short");
+  size_t lines = bytes.size() / PLAIN_LINE_BYTES;
+  if (lines > static_cast<size_t>(MAX_PLAIN_LINES))
+    throw PackError(name, 0,
+                    "holds " + std::to_string(lines) + " lines; a plain text article holds at most " +
+                        std::to_string(MAX_PLAIN_LINES));
+  return {PlainText, static_cast<uint16_t>(lines), std::vector<uint8_t>(bytes.begin(), bytes.end())};
 }
 
 }  // namespace pack

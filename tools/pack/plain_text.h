@@ -11,13 +11,21 @@ namespace pack {
 struct PlainTextOptions {
   // Break lines longer than 80 columns at spaces instead of refusing them.
   bool wrap = false;
+  // Drop the spaces at the end of each line. Off, a line keeps them as the file has them
+  // (an issue extracted from one whose lines end in spaces says trim = false).
+  bool trim = true;
 };
 
-// Tabs stop every 8 columns; spaces at the end of a line are dropped; CR LF, LF and CR
+// Tabs stop every 8 columns; spaces at the end of a line are dropped (unless not trimming); CR LF, LF and CR
 // all end a line. Refuses (naming `name` and the line) malformed UTF-8, control characters,
 // characters code page 437 cannot show, a line over 80 columns unless wrapping, an empty
 // file, and more lines than the reader's buffer holds.
 Article convertPlainText(std::span<const uint8_t> bytes, const std::string& name,
                          const PlainTextOptions& options = {});
+
+// Stored lines (type "lines"): the article's 80-byte lines exactly as the issue holds them,
+// bytes behind a line's NUL included, for text that no UTF-8 file could give byte for byte.
+// Refuses anything but 1 to 819 whole lines.
+Article convertTextLines(std::span<const uint8_t> bytes, const std::string& name);
 
 }  // namespace pack

@@ -171,6 +171,57 @@ TEST_F(CommandLineTest, ListSaysWhichSectionHasNoArticleAndWhatChoosingItDoes) {
   EXPECT_EQ(out.find("problem: section 2:"), std::string::npos) << out;
 }
 
+TEST_F(CommandLineTest, ExtractWritesSourcesThatBuildPacksAgainByteForByte) {
+  ASSERT_EQ(run("build issue/manifest.toml --program zephy"), 0) << err;
+  ASSERT_EQ(run("extract ZEPHY.EXE sources"), 0) << err;
+  EXPECT_NE(out.find("sources/issue.toml: 9 articles from ZEPHY.EXE, 3 files beside it"), std::string::npos) << out;
+  EXPECT_EQ(err, "");
+  ASSERT_EQ(run("build sources/issue.toml -o again.exe --program zephy"), 0) << err;
+  EXPECT_EQ(folder.read("again.exe"), folder.read("ZEPHY.EXE"));
+}
+
+TEST_F(CommandLineTest, ExtractRefusesAFolderThatHoldsFilesUnlessForced) {
+  ASSERT_EQ(run("build issue/manifest.toml --program zephy"), 0) << err;
+  folder.write("sources/notes.txt", "mine");
+  EXPECT_EQ(run("extract ZEPHY.EXE sources"), 1);
+  EXPECT_NE(err.find("error: sources: is not empty"), std::string::npos) << err;
+  EXPECT_FALSE(exists("sources/issue.toml"));
+  EXPECT_EQ(run("extract ZEPHY.EXE sources --force"), 0) << err;
+  EXPECT_TRUE(exists("sources/issue.toml"));
+  EXPECT_EQ(textOf(folder.read("sources/notes.txt")), "mine");
+}
+
+TEST_F(CommandLineTest, ExtractOfADamagedIssueWritesWhatItCanSaysWhereItStopsAndExits1) {
+  folder.write("bad.bin", std::string("\x02\x00\x41", 3));
+  ASSERT_EQ(run("raw bad.bin --program zephy"), 0) << err;
+  EXPECT_EQ(run("extract ZEPHY.EXE sources"), 1);
+  EXPECT_NE(err.find("error: the index stops here: the file ends at byte 5003, inside the 2 entries of section 0 "
+                     "(bytes 5002 to 5176)"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("(0 of the 2 entries of section 0 were read)"), std::string::npos) << err;
+  EXPECT_NE(err.find("zephy-pack: ZEPHY.EXE is damaged; wrote what could be read"), std::string::npos) << err;
+  EXPECT_TRUE(exists("sources/issue.toml"));
+}
+
+TEST_F(CommandLineTest, ExtractOfAFileWithoutAnIssueWritesNothing) {
+  folder.write("notes.txt", "just words");
+  for (const char* file : {"notes.txt", "zephy", "missing.exe", "/dev/zero"}) {
+    EXPECT_EQ(run(std::string("extract ") + file + " sources", "timeout 20 "), 1) << file;
+    EXPECT_NE(err.find("error: "), std::string::npos) << file;
+    EXPECT_FALSE(exists("sources")) << file;
+  }
+}
+
+TEST_F(CommandLineTest, HelpNamesExtractAndExtractsOwnHelpSaysWhatItWrites) {
+  ASSERT_EQ(run("--help"), 0);
+  EXPECT_NE(out.find("extract"), std::string::npos) << out;
+  EXPECT_NE(out.find("DIR/issue.toml"), std::string::npos) << out;
+  ASSERT_EQ(run("extract --help"), 0);
+  for (const char* part : {"FILE", "DIR", "--force", "byte for byte", "Exit codes"})
+    EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
+}
+
 struct Usage {
   const char* name;
   const char* arguments;
@@ -188,6 +239,8 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, UsageTest,
                          ::testing::Values(Usage{"Nothing", "", 64}, Usage{"UnknownCommand", "pack x", 64},
                                            Usage{"BuildWithoutManifest", "build", 64},
                                            Usage{"ListTwoFiles", "list a b", 64},
+                                           Usage{"ExtractWithoutFolder", "extract ZEPHY.EXE", 64},
+                                           Usage{"ExtractThreeArguments", "extract a b c", 64},
                                            Usage{"UnknownOption", "build issue/manifest.toml --fast", 64},
                                            Usage{"Help", "--help", 0}),
                          [](const auto& info) { return info.param.name; });

@@ -61,6 +61,12 @@ class BuildRefusalTest : public ::testing::TestWithParam<Refusal> {
     folder.write("wide.txt", "fits\n" + std::string(81, 'w') + "\n");
     folder.write("tall.bin", std::string(410 * 160, '\x07'));
     folder.write("small.png", testing::pngOf(32, 20, PNG_FORMAT_RGB, testing::Bytes(32 * 20 * 3)));
+    folder.write("b.txt", "Another article.\n");
+    folder.write("photo.png", testing::pngOf(320, 200, PNG_FORMAT_RGB, testing::Bytes(320 * 200 * 3)));
+    folder.write("indexed.png", testing::pngOf(320, 200, PNG_FORMAT_RGB_COLORMAP, testing::Bytes(320 * 200), testing::Bytes(768)));
+    folder.write("short.pal", std::string(700, '\0'));
+    folder.write("vga.pal", std::string(768, '\0'));
+    folder.write("odd.lines", std::string(100, 'x'));
   }
   ScratchFolder folder;
 };
@@ -133,6 +139,46 @@ INSTANTIATE_TEST_SUITE_P(
                   return nineSections([](int k) { return article("T", k == 0 ? "small.png" : "a.txt", k == 0 ? "wrap = true\n" : ""); });
                 },
                 "manifest.toml:7", "wrap applies to text articles only"},
+        Refusal{"EmptyFileName",
+                [] { return nineSections([](int k) { return article("T", k == 0 ? "" : "a.txt"); }); },
+                "manifest.toml:6", "the article's file is an empty name"},
+        Refusal{"EmptySectionWithAnArticle",
+                [] { return "[[section]]\nname = \"S0\"\nempty = true\n" + article("T", "a.txt") + nineSections({}, 8); },
+                "manifest.toml:3", "section \"S0\" says empty = true but has 1 article"},
+        Refusal{"TrimOnAPicture",
+                [] { return nineSections([](int k) { return article("T", k == 0 ? "small.png" : "a.txt", k == 0 ? "trim = false\n" : ""); }); },
+                "manifest.toml:7", "trim applies to text articles only"},
+        Refusal{"PaletteOnText",
+                [] { return nineSections([](int k) { return article("T", "a.txt", k == 0 ? "palette = \"vga.pal\"\n" : ""); }); },
+                "manifest.toml:7", "palette applies to pictures only"},
+        Refusal{"PaletteOfATrueColourPicture",
+                [] { return nineSections([](int k) { return article("T", k == 0 ? "photo.png" : "a.txt", k == 0 ? "palette = \"vga.pal\"\n" : ""); }); },
+                "manifest.toml:6", "is not an indexed PNG, so a palette file cannot give its colours", "photo.png"},
+        Refusal{"PaletteOfTheWrongSize",
+                [] { return nineSections([](int k) { return article("T", k == 0 ? "indexed.png" : "a.txt", k == 0 ? "palette = \"short.pal\"\n" : ""); }); },
+                "manifest.toml:6", "holds 700 bytes; a VGA palette is 768", "short.pal"},
+        Refusal{"LinesOfAText",
+                [] { return nineSections([](int k) { return article("T", "a.txt", k == 0 ? "lines = 3\n" : ""); }); },
+                "manifest.toml:7", "lines applies to pictures only"},
+        Refusal{"StoredLinesNotWhole",
+                [] { return nineSections([](int k) { return article("T", k == 0 ? "odd.lines" : "a.txt", k == 0 ? "type = \"lines\"\n" : ""); }); },
+                "manifest.toml:6", "holds 100 bytes, not whole lines of 80", "odd.lines"},
+        Refusal{"NegativeOffset",
+                [] { return nineSections([](int k) { return article("T", "a.txt", "offset = " + std::string(k == 0 ? "-1" : "0") + "\n"); }); },
+                "manifest.toml:7", "`offset` must be a whole number of bytes from 0 to 4294967295"},
+        Refusal{"OffsetsOnSomeArticlesOnly",
+                [] { return nineSections([](int k) { return article("T", "a.txt", k == 0 ? "offset = 0\n" : ""); }); },
+                "manifest.toml:13", "this article gives no offset, but the article at line 6 does"},
+        Refusal{"SpareBytesWithoutOffsets", [] { return "[data]\nspare = \"a.txt\"\n" + nineSections(); },
+                "manifest.toml:2", "no article here gives one"},
+        Refusal{"TooFewSpareBytesForTheGaps",
+                // Each article of 80 bytes at 100k: 20 bytes between each two, and none given.
+                [] { return nineSections([](int k) { return article("T", "a.txt", "offset = " + std::to_string(100 * k) + "\n"); }); },
+                "manifest.toml", "the articles leave 160 bytes between them that no article holds, but the spare bytes are 0"},
+        Refusal{"ArticlesThatShareBytesButDiffer",
+                // Section k's file key is on line 7k + 6.
+                [] { return nineSections([](int k) { return article("T", k == 1 ? "b.txt" : "a.txt", "offset = 0\n"); }); },
+                "manifest.toml:13", "and the data of the article at line 6 share byte 1 but differ there"},
         Refusal{"MissingTitle", [] { return nineSections([](int k) { return k == 0 ? "[[section.article]]\nfile = \"a.txt\"\nauthor = \"x\"\n" : article("T", "a.txt"); }); },
                 "manifest.toml:3", "the title is missing"}),
     [](const auto& info) { return info.param.name; });

@@ -1,0 +1,465 @@
+#include "tools/pack/issue_extractor.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "tools/pack/colour_text.h"
+#include "tools/pack/diagnostics.h"
+#include "tools/pack/issue_listing.h"
+#include "tools/pack/picture.h"
+#include "tools/pack/plain_text.h"
+#include "tools/pack/source_writers.h"
+
+namespace pack {
+
+namespace {
+
+// The index names no section; these are the section menu's entries, which the manifest's
+// names stand for.
+constexpr const char* SECTION_NAMES[SECTION_COUNT] = {
+    "Introduction", "uRQ",     "Group Politics", "Area Code Reports", "Game Reviews", "Miscellaneous Articles",
+    "BBS Ads",      "Interviews", "Conclusion"};
+constexpr const char* SPARE_FILE = "data/spare.bin";
+constexpr uint8_t SPARE_BYTE = 0xFF;
+
+std::string where(const ListedArticle& a) {
+  return "section " + std::to_string(a.section) + " entry " + std::to_string(a.index);
+}
+
+std::string hexByte(uint8_t b) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", b);
+  return text;
+}
+
+std::vector<uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+
+// The shown part of a field, in code page 437: what names its files.
+std::string_view shownField(const char (&field)[ENTRY_TEXT_SIZE]) {
+  return {field, strnlen(field, ENTRY_TEXT_SIZE)};
+}
+
+// A file name from a title: its ASCII letters and digits, lower case, runs of anything else as
+// one hyphen (apostrophes dropped: "What's new" is whats-new). Nothing in it can name
+// another folder.
+std::string slugOf(std::string_view title) {
+  std::string slug;
+  bool gap = false;
+  for (char c : title) {
+    if (c == '\'') continue;
+    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!letter) {
+      gap = true;
+      continue;
+    }
+    if (slug.size() >= 40) break;
+    if (gap && !slug.empty()) slug += '-';
+    gap = false;
+    slug += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return slug.empty() ? "article" : slug;
+}
+
+// Why the data is not laid out as `build` lays it (one article after another in index order,
+// a spare 0xFF behind each colour article, nothing behind the last), or "" when it is.
+std::string layoutDifference(const IssueListing& listing, std::span<const uint8_t> data) {
+  uint64_t next = 0;
+  for (const ListedArticle& a : listing.articles) {
+    uint32_t offset = a.entry.offset;
+    if (offset != next)
+      return where(a) + " lies at offset " + std::to_string(offset) + ", where build would put it at " +
+             std::to_string(next);
+    next += a.size;
+    if (a.entry.type == AttrText) {
+      if (next >= data.size()) return "the data ends before the spare byte behind the colour article of " + where(a);
+      if (data[next] != SPARE_BYTE)
+        return "the spare byte behind the colour article of " + where(a) + " is " + hexByte(data[next]) +
+               ", where build writes 0xFF";
+      ++next;
+    }
+  }
+  if (next < data.size()) return std::to_string(data.size() - next) + " bytes follow the last article";
+  if (next > data.size()) return "the data ends before the last article does";
+  return "";
+}
+
+// How one stored article is written: its file and the keys its manifest entry needs for it.
+struct Source {
+  std::string file;
+  std::vector<std::string> keys;  // manifest lines such as `trim = false`
+};
+
+class Extractor {
+ public:
+  Extractor(std::span<const uint8_t> file, const std::string& name) : file_(file), name_(name) {}
+
+  IssueSources run() {
+    listing_ = listIssue(file_);
+    if (listing_.counts.empty()) {
+      out_.nothing = true;
+      out_.faults.push_back("there is no index to extract: " + listing_.stop);
+      return out_;
+    }
+    if (listing_.dataBase) {
+      data_ = file_.subspan(*listing_.dataBase);
+      // The magazine adds the offset to where the data begins in 32 bits, so an offset near
+      // 4 GiB reaches back into the index or the program; no manifest can place data there.
+      for (ListedArticle& a : listing_.articles) {
+        uint32_t offset = a.entry.offset;
+        if (a.problems.empty() && uint64_t(*listing_.dataBase) + offset > UINT32_MAX)
+          a.problems.push_back("its offset " + std::to_string(offset) + " wraps round to byte " +
+                               std::to_string(uint32_t(*listing_.dataBase + offset)) +
+                               " of the file, before the article data, where no manifest can place it");
+      }
+    }
+
+    bool damaged = !listing_.stop.empty();
+    for (const ListedArticle& a : listing_.articles) damaged = damaged || !a.problems.empty();
+    std::string difference = listing_.dataBase ? layoutDifference(listing_, data_) : "";
+    // With an article left out, the others keep their places only if they say them.
+    placed_ = listing_.dataBase && (!difference.empty() || damaged);
+
+    std::vector<std::string> articleText;
+    for (const ListedArticle& a : listing_.articles) articleText.push_back(article(a));
+
+    std::string m = heading();
+    if (placed_) m += spare(difference);
+    size_t next = 0;
+    for (int k = 0; k < SECTION_COUNT; ++k) {
+      m += "[[section]]\nname = " + tomlString(SECTION_NAMES[k]) + "\n";
+      int count = k < static_cast<int>(listing_.counts.size()) ? listing_.counts[k] : -1;
+      if (count < 0) m += "# not read: the index stops before this section's articles\n";
+      if (count == 0) {
+        m += "empty = true\n";
+        out_.notes.push_back("section " + std::to_string(k) + " (" + SECTION_NAMES[k] +
+                             ") has no article: the manifest says empty = true");
+      }
+      int read = 0;
+      for (; next < listing_.articles.size() && listing_.articles[next].section == k; ++next, ++read)
+        m += articleText[next];
+      if (count > read)
+        m += "\n  # entries " + std::to_string(read) + " to " + std::to_string(count - 1) +
+             ": not read, the index stops inside them\n";
+      m += "\n";
+    }
+    out_.manifest = m;
+
+    if (!listing_.stop.empty()) {
+      std::string stop = "the index stops here: " + listing_.stop;
+      int k = static_cast<int>(listing_.counts.size()) - 1;
+      int read = 0;
+      for (const ListedArticle& a : listing_.articles) read += a.section == k;
+      if (k >= 0 && listing_.counts[k] > read)
+        stop += " (" + std::to_string(read) + " of the " + std::to_string(listing_.counts[k]) + " entries of section " +
+                std::to_string(k) + " were read)";
+      out_.faults.push_back(stop);
+      if (!listing_.articles.empty())
+        out_.faults.push_back("the titles and authors read are in the manifest, without files: the article data "
+                              "lies behind the whole index");
+    }
+    return out_;
+  }
+
+ private:
+  std::string heading() const {
+    std::string h = "# The issue inside " + name_ + ", extracted by `zephy-pack extract`: the nine sections in\n"
+                    "# menu order, each article's title, author and file. docs/making-an-issue.md explains every key.\n";
+    bool sound = listing_.stop.empty();
+    for (const ListedArticle& a : listing_.articles) sound = sound && a.problems.empty();
+    if (sound)
+      h += "# `zephy-pack build` on this manifest packs the same issue again, byte for byte.\n";
+    else
+      h += "# The issue is damaged: what could not be extracted is said where it belongs.\n";
+    return h + "\n";
+  }
+
+  // Every article gives its offset; the bytes that none covers go to the spare file.
+  std::string spare(const std::string& difference) {
+    std::vector<bool> covered(data_.size(), false);
+    for (const ListedArticle& a : listing_.articles) {
+      if (!a.problems.empty()) continue;
+      uint32_t offset = a.entry.offset;
+      std::fill(covered.begin() + offset, covered.begin() + offset + a.size, true);
+    }
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < data_.size(); ++i)
+      if (!covered[i]) bytes.push_back(data_[i]);
+    std::string why = difference.empty() ? "some articles are left out" : difference;
+    out_.notes.push_back("the data is not laid out as build lays it (" + why +
+                         "): every article gives its offset" +
+                         (bytes.empty() ? std::string()
+                                        : std::string(", and ") + SPARE_FILE + " holds the " +
+                                              std::to_string(bytes.size()) + " bytes that no article holds"));
+    if (bytes.empty()) return "";
+    out_.files.push_back({SPARE_FILE, std::move(bytes)});
+    return "# The articles give their offsets; these are the bytes between and behind them.\n[data]\nspare = " +
+           tomlString(SPARE_FILE) + "\n\n";
+  }
+
+  std::string article(const ListedArticle& a) {
+    std::string t = "\n  [[section.article]]\n";
+    t += "  title = " + tomlString(field(a, a.entry.title, "title")) + "\n";
+    t += "  author = " + tomlString(field(a, a.entry.author, "author line")) + "\n";
+    if (!listing_.dataBase) {
+      t += "  # file: not extracted, the index stops before the article data\n";
+      return t;
+    }
+    if (!a.problems.empty()) {
+      std::string why;
+      for (const std::string& p : a.problems) why += (why.empty() ? "" : "; ") + p;
+      out_.faults.push_back(where(a) + " (\"" + shownFieldText(a.entry.title) + "\"): " + why + ": not extracted");
+      t += "  # file: not extracted: " + why + "\n";
+      return t;
+    }
+    uint32_t offset = a.entry.offset;
+    std::span<const uint8_t> data = data_.subspan(offset, a.size);
+    std::optional<Source> source = sourceOf(a, data);
+    if (!source) {
+      t += "  # file: not extracted, see what zephy-pack said\n";
+      return t;
+    }
+    ++out_.articles;
+    t += "  file = " + tomlString(source->file) + "\n";
+    for (const std::string& key : source->keys) t += "  " + key + "\n";
+    uint16_t lines = a.entry.lines;
+    if (a.entry.type == Picture && lines != 0) {
+      t += "  lines = " + std::to_string(lines) + "\n";
+      out_.notes.push_back(where(a) + ": a picture whose entry gives " + std::to_string(lines) +
+                           " lines: the manifest says so (lines = " + std::to_string(lines) + ")");
+    }
+    if (placed_) t += "  offset = " + std::to_string(offset) + "\n";
+    return t;
+  }
+
+  std::string field(const ListedArticle& a, const char (&bytes)[ENTRY_TEXT_SIZE], const char* what) {
+    std::string text = fieldText(bytes);
+    if (text.find('\0') != std::string::npos)
+      out_.notes.push_back(where(a) + ": its " + what + " holds bytes behind its NUL, kept as \\u0000 in the manifest");
+    return text;
+  }
+
+  // Each stored article once, however many entries use it.
+  std::optional<Source> sourceOf(const ListedArticle& a, std::span<const uint8_t> data) {
+    auto key = std::make_pair(a.entry.type, std::vector<uint8_t>(data.begin(), data.end()));
+    if (auto it = sources_.find(key); it != sources_.end()) return it->second;
+    std::optional<Source> source;
+    switch (a.entry.type) {
+      case PlainText: source = plainText(a, data); break;
+      case AttrText: source = colourText(a, data); break;
+      case Picture: source = picture(a, data); break;
+      default: break;
+    }
+    if (source) sources_.emplace(std::move(key), *source);
+    return source;
+  }
+
+  std::string stem(const std::string& folder, const ListedArticle& a) {
+    std::string slug = slugOf(shownField(a.entry.title));
+    std::string name = slug;
+    for (int n = 2; !stems_.insert(folder + "/" + name).second; ++n) name = slug + "-" + std::to_string(n);
+    return folder + "/" + name;
+  }
+
+  Source plainText(const ListedArticle& a, std::span<const uint8_t> data) {
+    TextSource text = textSourceOf(data);
+    std::string path = stem("articles", a);
+    if (!text.hiddenBytes) {
+      bool trim = !text.trailingSpaces;
+      if (sameText(bytesOf(text.utf8), trim, a, data)) {
+        out_.files.push_back({path + ".txt", bytesOf(text.utf8)});
+        if (trim) return {path + ".txt", {}};
+        out_.notes.push_back(where(a) + ": its lines end in spaces, which the manifest keeps (trim = false)");
+        return {path + ".txt", {"trim = false"}};
+      }
+    }
+    // What no UTF-8 file gives back: the lines as stored, and their text beside them to read.
+    out_.files.push_back({path + ".lines", {data.begin(), data.end()}});
+    out_.files.push_back({path + ".txt", bytesOf(text.utf8)});
+    out_.notes.push_back(where(a) + ": " +
+                         (text.hiddenBytes ? "its lines hold bytes behind their NULs"
+                                           : "its text does not come back byte for byte from UTF-8") +
+                         ", so it is stored lines, " + path + ".lines (" + path + ".txt shows what the reader sees)");
+    return {path + ".lines", {"type = \"lines\""}};
+  }
+
+  Source colourText(const ListedArticle& a, std::span<const uint8_t> data) {
+    std::string path = stem("art", a);
+    std::vector<uint8_t> xbin = xbinOf(data);
+    Diagnostics said;
+    Article back = convertXBin(xbin, path, said);
+    if (back.data != std::vector<uint8_t>(data.begin(), data.end()) || back.lines != a.entry.lines)
+      throw PackError(where(a) + ": its colour text does not come back from XBin");
+    out_.files.push_back({path + ".xb", std::move(xbin)});
+    out_.files.push_back({path + ".ans", ansiOf(data, shownField(a.entry.title), shownField(a.entry.author))});
+    return {path + ".xb", {}};
+  }
+
+  Source picture(const ListedArticle& a, std::span<const uint8_t> data) {
+    std::string path = stem("pictures", a);
+    std::vector<uint8_t> png = pngOf(data);
+    PictureOptions options;
+    Source source{path + ".png", {}};
+    if (!paletteFitsPng(data)) {
+      // The DAC's values are 6 bits; bytes above 63 are kept by a palette file, as stored.
+      options.palette = std::vector<uint8_t>(data.begin() + PICTURE_PIXEL_BYTES, data.end());
+      out_.files.push_back({path + ".pal", *options.palette});
+      source.keys.push_back("palette = " + tomlString(path + ".pal"));
+      out_.notes.push_back(where(a) + ": its palette holds values above 63, which a PNG cannot give back: " + path +
+                           ".pal holds it as stored (palette = \"" + path + ".pal\")");
+    }
+    Diagnostics said;
+    Article back = convertPicture(png, path, options, said);
+    if (back.data != std::vector<uint8_t>(data.begin(), data.end()))
+      throw PackError(where(a) + ": its picture does not come back from PNG");
+    out_.files.push_back({path + ".png", std::move(png)});
+    return source;
+  }
+
+  bool sameText(const std::vector<uint8_t>& utf8, bool trim, const ListedArticle& a, std::span<const uint8_t> data) {
+    try {
+      Article back = convertPlainText(utf8, "", {false, trim});
+      return back.lines == a.entry.lines && std::equal(back.data.begin(), back.data.end(), data.begin(), data.end());
+    } catch (const PackError&) {
+      return false;
+    }
+  }
+
+  std::span<const uint8_t> file_;
+  std::string name_;
+  IssueListing listing_;
+  std::span<const uint8_t> data_;
+  bool placed_ = false;
+  IssueSources out_;
+  std::map<std::pair<uint8_t, std::vector<uint8_t>>, Source> sources_;
+  std::set<std::string> stems_;
+};
+
+// A file descriptor that closes itself.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(Descriptor&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+  Descriptor& operator=(Descriptor&&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+[[noreturn]] void cannot(const std::filesystem::path& path, const std::string& what) {
+  throw PackError(path.string(), 0, what + ": " + std::strerror(errno));
+}
+
+// The subfolder `name` of the folder open as `parent`, made when missing; a link there is
+// refused, since following it would write elsewhere.
+Descriptor subfolder(int parent, const std::string& name, const std::filesystem::path& shown) {
+  if (::mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) cannot(shown, "cannot be made");
+  int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP || errno == ENOTDIR)
+      throw PackError(shown.string(), 0, "is not a folder (a link, or a file): extract writes nothing through it");
+    cannot(shown, "cannot be opened");
+  }
+  return Descriptor(fd);
+}
+
+// Writes a new file beside `name` and renames it into place, so that a link already at
+// `name` is replaced rather than followed.
+void writeAt(int folder, const std::string& name, std::span<const uint8_t> bytes, const std::filesystem::path& shown) {
+  static unsigned serial = 0;
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    temporary = "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(serial++);
+    fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno != EEXIST || attempt > 100)) cannot(shown, "cannot be written");
+  }
+  auto fail = [&](const char* what) {
+    int error = errno;
+    ::close(fd);
+    ::unlinkat(folder, temporary.c_str(), 0);
+    errno = error;
+    cannot(shown, what);
+  };
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) fail("cannot be written");
+    done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) {
+    int error = errno;
+    ::unlinkat(folder, temporary.c_str(), 0);
+    errno = error;
+    cannot(shown, "cannot be written");
+  }
+  if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
+    int error = errno;
+    ::unlinkat(folder, temporary.c_str(), 0);
+    errno = error;
+    cannot(shown, "cannot be put in place");
+  }
+}
+
+// A name the extractor made: one plain name, or a folder and a name, never "." or "..".
+bool plainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+IssueSources extractSources(std::span<const uint8_t> file, const std::string& name) {
+  return Extractor(file, name).run();
+}
+
+void writeSources(const IssueSources& sources, const std::filesystem::path& folder, bool force) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::file_status status = fs::status(folder, ec);
+  if (fs::exists(status)) {
+    if (!fs::is_directory(status)) throw PackError(folder.string(), 0, "exists and is not a folder");
+    bool empty = fs::is_empty(folder, ec);
+    if (ec) throw PackError(folder.string(), 0, "cannot be read: " + ec.message());
+    if (!empty && !force)
+      throw PackError(folder.string(), 0,
+                      "is not empty: extract writes into a new or empty folder only (--force writes into it anyway, "
+                      "replacing the files of the same names)");
+  } else {
+    fs::create_directories(folder, ec);
+    if (ec) throw PackError(folder.string(), 0, "cannot be made: " + ec.message());
+  }
+  Descriptor root(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (root.get() < 0) cannot(folder, "cannot be opened");
+
+  std::map<std::string, Descriptor> subfolders;
+  for (const SourceFile& f : sources.files) {
+    size_t slash = f.path.find('/');
+    std::string sub = slash == std::string::npos ? "" : f.path.substr(0, slash);
+    std::string name = slash == std::string::npos ? f.path : f.path.substr(slash + 1);
+    if (!plainName(name) || (slash != std::string::npos && !plainName(sub)))
+      throw PackError(f.path, 0, "is not a name inside the folder");
+    int at = root.get();
+    if (!sub.empty()) {
+      auto it = subfolders.find(sub);
+      if (it == subfolders.end()) it = subfolders.emplace(sub, subfolder(root.get(), sub, folder / sub)).first;
+      at = it->second.get();
+    }
+    writeAt(at, name, f.bytes, folder / f.path);
+  }
+  writeAt(root.get(), EXTRACTED_MANIFEST, bytesOf(sources.manifest), folder / EXTRACTED_MANIFEST);
+}
+
+}  // namespace pack
