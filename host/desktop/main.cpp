@@ -109,8 +109,7 @@ int main(int, char**) {
     if ((changed || blinkDue) && k != shownFrame) {
       machine.vga.snapshot(vga);
       shownGeneration = machine.vga.generation();
-      host::renderFrame(vga, k, frame);
-      display.present(frame);
+      display.present(vga, k);
       blinking = host::hasBlinkingContent(vga);
       shownFrame = k;
       changed = machine.vga.generation() != shownGeneration;
@@ -141,7 +140,10 @@ int main(int, char**) {
         } else if (key.scancode == SDL_SCANCODE_F5 && (key.mod & KMOD_CTRL)) {
           // Ctrl+F5, as the DOS emulators have it: the monitor's picture as the PC drew it,
           // before the window's scaling, into the current folder.
-          if (!e.key.repeat) saveScreenshot(frame);
+          if (!e.key.repeat && shownFrame >= 0) {
+            host::renderFrame(vga, shownFrame, frame);
+            saveScreenshot(frame);
+          }
         } else if (ended) {
           running = false;
         } else if (auto stroke = desktop::keystrokeFor(key)) {
