@@ -85,28 +85,57 @@ void SharpScaler::placeLines(uint32_t* out, int pitch) {
       if (home_[sameAs_[r.a]] == nullptr) home_[sameAs_[r.a]] = out + static_cast<ptrdiff_t>(y) * pitch;
     }
   }
+  // A line in an output row is scaled again when it, or a line alike that shares the row,
+  // changed: else every row showing it alone still does. A spare row is made anew each
+  // time a changed row needs it.
+  scaleLine_.assign(inH_, 0);
+  for (int n = 0; n < inH_; ++n) scaleLine_[sameAs_[n]] |= lineChanged_[n];
   spareOf_.assign(inH_, -1);
   for (int y = 0; y < outH_; ++y) {
     if (alone(y)) continue;
-    for (int n : {sameAs_[rows_[y].a], sameAs_[rows_[y].b]})
-      if (home_[n] == nullptr && spareOf_[n] < 0) spareOf_[n] = spares++;
+    for (int n : {sameAs_[rows_[y].a], sameAs_[rows_[y].b]}) {
+      if (home_[n] != nullptr && spareOf_[n] < 0) continue;
+      if (spareOf_[n] < 0) spareOf_[n] = spares++;
+      if (rowChanged(y)) scaleLine_[n] = 1;
+    }
   }
   lineBuffers_.resize(static_cast<size_t>(spares) * outW_);
   for (int n = 0; n < inH_; ++n)
     if (spareOf_[n] >= 0) home_[n] = &lineBuffers_[static_cast<size_t>(spareOf_[n]) * outW_];
   rowsDone_ = 0;
+  written_.clear();
+}
+
+bool SharpScaler::rowChanged(int y) const { return lineChanged_[rows_[y].a] || lineChanged_[rows_[y].b]; }
+
+template <typename Line>
+void SharpScaler::compareLines(bool same, uint32_t* out, int pitch, Line differs) {
+  same = same && incremental_ && remembered_ && out == drawnInto_ && pitch == drawnPitch_ && outW_ == drawnW_ &&
+         outH_ == drawnH_;
+  lineChanged_.resize(inH_);
+  for (int n = 0; n < inH_; ++n) lineChanged_[n] = !same || differs(n);
+}
+
+void SharpScaler::remember(uint32_t* out, int pitch) {
+  remembered_ = incremental_;
+  drawnInto_ = out, drawnPitch_ = pitch, drawnW_ = outW_, drawnH_ = outH_;
 }
 
 void SharpScaler::finishRows(int line, uint32_t* out, int pitch) {
   // Every output row whose lines are scaled across by now.
-  const size_t bytes = static_cast<size_t>(outW_) * 4;
   for (; rowsDone_ < outH_; ++rowsDone_) {
     const RowTap& r = rows_[rowsDone_];
     if (std::max(r.a, r.b) > line) break;
+    if (!rowChanged(rowsDone_)) continue;
+    if (!written_.empty() && written_.back().end == rowsDone_) {
+      ++written_.back().end;
+    } else {
+      written_.push_back(Rows{rowsDone_, rowsDone_ + 1});
+    }
     uint32_t* dst = out + static_cast<ptrdiff_t>(rowsDone_) * pitch;
     if (alone(rowsDone_)) {
       const uint32_t* src = home_[sameAs_[r.a]];
-      if (src != dst) std::memcpy(dst, src, bytes);
+      if (src != dst) kernels_.copyRow(src, dst, outW_);
     } else {
       kernels_.blendRows(home_[sameAs_[r.a]], home_[sameAs_[r.b]], dst, outW_, r.q);
     }
@@ -160,11 +189,18 @@ void SharpScaler::scale(const Frame& in, int width, int height, uint32_t* out, i
     bool same = y > 0 && std::memcmp(row, row - in.width, static_cast<size_t>(in.width) * 4) == 0;
     sameAs_[y] = same ? sameAs_[y - 1] : y;
   }
+  const Frame& drawn = drawnPicture_;
+  const size_t rowBytes = static_cast<size_t>(in.width) * 4;
+  compareLines(!drawnText_ && drawn.width == in.width && drawn.height == in.height, out, pitch, [&](int n) {
+    return std::memcmp(&in.pixels[n * rowBytes / 4], &drawn.pixels[n * rowBytes / 4], rowBytes) != 0;
+  });
   placeLines(out, pitch);
   for (int n = 0; n < in.height; ++n) {
-    if (sameAs_[n] == n && home_[n] != nullptr) frameLine(in, n, home_[n]);
+    if (sameAs_[n] == n && home_[n] != nullptr && scaleLine_[n]) frameLine(in, n, home_[n]);
     finishRows(n, out, pitch);
   }
+  remember(out, pitch);
+  if (incremental_) drawnText_ = false, drawnPicture_ = in;
 }
 
 void SharpScaler::prepareText(const TextScan& in) {
@@ -225,6 +261,13 @@ void SharpScaler::scale(const TextScan& in, int width, int height, uint32_t* out
                 std::memcmp(pairsOf(y), pairsOf(y - 1), columns) == 0;
     sameAs_[y] = same ? sameAs_[y - 1] : y;
   }
+  const TextScan& drawn = drawnScan_;
+  compareLines(drawnText_ && drawn.columns == in.columns && drawn.lines == in.lines && drawn.dots == in.dots &&
+                   drawn.colours == in.colours,
+               out, pitch, [&](int n) {
+                 return std::memcmp(&in.lit[n * columns], &drawn.lit[n * columns], columns * 2) != 0 ||
+                        std::memcmp(pairsOf(n), &drawn.pair[n * columns], columns) != 0;
+               });
   placeLines(out, pitch);
   groupLit_.resize(GROUP_LINES);
   groupOut_.resize(GROUP_LINES);
@@ -235,7 +278,7 @@ void SharpScaler::scale(const TextScan& in, int width, int height, uint32_t* out
     const uint8_t* pairs = pairsOf(n);
     int lines = 0, end = n;
     for (; end < in.lines && lines < GROUP_LINES; ++end) {
-      if (sameAs_[end] != end || home_[end] == nullptr) continue;
+      if (sameAs_[end] != end || home_[end] == nullptr || !scaleLine_[end]) continue;
       if (std::memcmp(pairsOf(end), pairs, columns) != 0) break;
       groupLit_[lines] = &in.lit[end * columns];
       groupOut_[lines++] = home_[end];
@@ -251,6 +294,8 @@ void SharpScaler::scale(const TextScan& in, int width, int height, uint32_t* out
     finishRows(end - 1, out, pitch);
     n = end;
   }
+  remember(out, pitch);
+  if (incremental_) drawnText_ = true, drawnScan_ = in;
 }
 
 }  // namespace host

@@ -26,6 +26,17 @@ class SharpScaler {
   // target size, and only rows of cells that differ are worked out anew.
   void scale(const TextScan& in, int width, int height, uint32_t* out, int pitch);
 
+  // For a window, which keeps what was drawn into it: while `incremental`, a call writes
+  // only the rows whose source lines differ from those the last call drew into the same
+  // memory at the same size, until forget() says that memory may hold something else.
+  void setIncremental(bool on) { incremental_ = on, remembered_ = false; }
+  void forget() { remembered_ = false; }
+  // The rows the last call wrote, in runs from `begin` up to `end`.
+  struct Rows {
+    int begin, end;
+  };
+  const std::vector<Rows>& written() const { return written_; }
+
  private:
   struct Tap {
     int a, b;       // the two source pixels
@@ -43,6 +54,12 @@ class SharpScaler {
   // placeLines() says where each goes (`sameAs_` must say which lines are alike), then as
   // lines are scaled finishRows(n) fills every row that needs no line after n.
   bool alone(int y) const;
+  bool rowChanged(int y) const;
+  // Which source lines differ from those drawn last into `out` (see setIncremental), and
+  // remembering these; `same` says whether all else is as it was.
+  template <typename Line>
+  void compareLines(bool same, uint32_t* out, int pitch, Line differs);
+  void remember(uint32_t* out, int pitch);
   void placeLines(uint32_t* out, int pitch);
   void finishRows(int line, uint32_t* out, int pitch);
   void preparePicture();
@@ -57,6 +74,16 @@ class SharpScaler {
   std::vector<int> sameAs_;       // per source line: the first of the identical lines it ends
   std::vector<uint32_t*> home_;   // per distinct source line: where it is scaled across to
   std::vector<int> spareOf_;
+  std::vector<uint8_t> lineChanged_;  // per source line: it differs from what was drawn last
+  std::vector<uint8_t> scaleLine_;    // per distinct source line: to be scaled across this time
+  std::vector<Rows> written_;
+  bool incremental_ = false, remembered_ = false;
+  // What was drawn last, where (see setIncremental).
+  const uint32_t* drawnInto_ = nullptr;
+  int drawnPitch_ = 0, drawnW_ = 0, drawnH_ = 0;
+  bool drawnText_ = false;
+  TextScan drawnScan_;
+  Frame drawnPicture_;
   std::vector<uint32_t> lineBuffers_;  // the spare rows
   int rowsDone_ = 0;
   std::vector<const uint16_t*> groupLit_;

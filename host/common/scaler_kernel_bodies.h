@@ -163,6 +163,21 @@ void cellColours(const CellColoursJob& job) {
   }
 }
 
+// With plain vector stores: the C library's copy of a few kilobytes (rep movsb) is many
+// times slower where the X server has just read the window's memory.
+template <int BYTES>
+void copyRow(const uint32_t* from, uint32_t* to, int width) {
+  using V = Vectors<BYTES>;
+  using U32 = typename V::U32;
+  int x = 0;
+  for (; x + 2 * V::LANES <= width; x += 2 * V::LANES) {
+    U32 a = V::template load<U32>(from + x), b = V::template load<U32>(from + x + V::LANES);
+    V::store(to + x, a);
+    V::store(to + x + V::LANES, b);
+  }
+  for (; x < width; ++x) to[x] = from[x];
+}
+
 // One row's halvings, their choices of a or b fixed for the row by Q.
 template <int BYTES, unsigned Q>
 void blendRowsBy(const uint32_t* a, const uint32_t* b, uint32_t* out, int width) {
@@ -199,7 +214,7 @@ void blendRows(const uint32_t* a, const uint32_t* b, uint32_t* out, int width, u
 
 template <int BYTES>
 Kernels kernels() {
-  return Kernels{&pictureLine<BYTES>, &textLines<BYTES>, &cellColours<BYTES>, &blendRows<BYTES>};
+  return Kernels{&pictureLine<BYTES>, &textLines<BYTES>, &cellColours<BYTES>, &copyRow<BYTES>, &blendRows<BYTES>};
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ struct Kernels {
   void (*pictureLine)(const PictureLineJob&);
   void (*textLines)(const TextLinesJob&);
   void (*cellColours)(const CellColoursJob&);
+  void (*copyRow)(const uint32_t* from, uint32_t* to, int width);
   // Rows a and b mixed as a + (b - a) * q / 32 in each channel, 0 < q < 32.
   void (*blendRows)(const uint32_t* a, const uint32_t* b, uint32_t* out, int width, unsigned q);
 };

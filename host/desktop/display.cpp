@@ -41,6 +41,9 @@ bool Display::open(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
+  // The surface keeps what was drawn, so a frame writes, and sends to the screen, only
+  // the rows that changed.
+  scaler_.setIncremental(true);
   if (SDL_GetWindowSurface(window_) == nullptr) {
     error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
     return false;
@@ -78,6 +81,7 @@ void Display::measure() {
   SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
   width_ = surface ? surface->w : 0;
   height_ = surface ? surface->h : 0;
+  whole_ = true;
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -104,11 +108,18 @@ void Display::draw() {
                       {0, dst.y + dstH, outW, outH - dst.y - dstH},
                       {0, dst.y, dst.x, dstH},
                       {dst.x + dstW, dst.y, outW - dst.x - dstW, dstH}};
+  // A new size, a new surface or a lost picture: all of it is drawn and sent again, else
+  // only the rows that changed.
+  bool whole = whole_ || surface != surface_ || outW != drawnW_ || outH != drawnH_;
+  surface_ = surface, drawnW_ = outW, drawnH_ = outH, whole_ = false;
+  if (whole) scaler_.forget();
+  std::vector<SDL_Rect> rows;
   if (!shown_ || dstW <= 0) {
     SDL_Rect all{0, 0, outW, outH};
     SDL_FillRect(surface, &all, 0);
+    whole = true;
   } else {
-    SDL_FillRects(surface, bars, 4, 0);
+    if (whole) SDL_FillRects(surface, bars, 4, 0);
     // Our pixels are 0x00RRGGBB: written straight in where the surface is laid out so.
     bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
                   surface->format->Gmask == 0x00FF00 && surface->format->Bmask == 0x0000FF;
@@ -128,15 +139,21 @@ void Display::draw() {
     } else {
       scaler_.scale(picture_, dstW, dstH, into, pitch);
     }
-    if (!direct) {
-      auto* base = static_cast<uint8_t*>(surface->pixels) + dst.y * surface->pitch +
+    for (const host::SharpScaler::Rows& r : scaler_.written()) {
+      rows.push_back(SDL_Rect{dst.x, dst.y + r.begin, dstW, r.end - r.begin});
+      if (direct) continue;
+      auto* base = static_cast<uint8_t*>(surface->pixels) + (dst.y + r.begin) * surface->pitch +
                    dst.x * surface->format->BytesPerPixel;
-      SDL_ConvertPixels(dstW, dstH, SDL_PIXELFORMAT_RGB888, scaled_.data(), dstW * 4, surface->format->format,
-                        base, surface->pitch);
+      SDL_ConvertPixels(dstW, r.end - r.begin, SDL_PIXELFORMAT_RGB888, &scaled_[static_cast<size_t>(r.begin) * dstW],
+                        dstW * 4, surface->format->format, base, surface->pitch);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   }
-  SDL_UpdateWindowSurface(window_);
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!rows.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, rows.data(), static_cast<int>(rows.size()));
+  }
 }
 
 void Display::toggleFullscreen() {

@@ -33,6 +33,10 @@ class Display {
 
   SDL_Window* window_ = nullptr;
   int width_ = 0, height_ = 0;  // the part of the window's surface that the window shows
+  // What the last frame was drawn into, and whether the next must draw all of it anyway.
+  SDL_Surface* surface_ = nullptr;
+  int drawnW_ = 0, drawnH_ = 0;
+  bool whole_ = true;
   // The last frame, kept to draw again at another size: text as its scan (scaled straight
   // from it), a picture as its pixels.
   bool text_ = false, shown_ = false;

@@ -164,3 +164,88 @@ TEST(SharpScaler, WritesOnlyTheRowsWidthIntoMemoryWithLongerRows) {
     }
   }
 }
+
+// A window keeps its pixels and has only the changed rows drawn again: after each of a run
+// of frames, what it holds must be what drawing that frame afresh gives.
+TEST(SharpScaler, DrawingOnlyWhatChangedEndsWithTheWholeFrame) {
+  pc::VgaState start = adapter(0x03, busyText);
+  auto withSplit = [](pc::VgaState s, int line) {
+    s.crtc[0x18] = line & 0xFF;
+    s.crtc[0x07] = static_cast<uint8_t>((s.crtc[0x07] & ~0x10) | ((line >> 4) & 0x10));
+    s.crtc[0x09] = static_cast<uint8_t>((s.crtc[0x09] & ~0x40) | ((line >> 3) & 0x40));
+    return s;
+  };
+  pc::VgaState oneCell = start, palette = start, page = start;
+  oneCell.planes[0][2 * (12 * 80 + 40)] ^= 0x5A;
+  palette.dac[7 * 3] = 20;
+  page.crtc[0x0C] = 0x08;  // the start address on page 1: every line different
+  pc::VgaState picture = adapter(0x13, [](pc::Machine&) {
+    for (uint16_t i = 0; i < 64000; ++i) pc::pokeb(0xA000, i, static_cast<uint8_t>(i / 320 < 100 ? i / 320 : 0));
+  });
+  pc::VgaState pictureFaded = picture;
+  for (int i = 1; i < 100; i += 2) pictureFaded.dac[i * 3] /= 2;  // some of the rows' colours
+  struct Step {
+    const char* what;
+    pc::VgaState state;
+    int64_t frame;
+    int mostRowsWritten;  // in percent of the rows
+  } steps[] = {
+      {"the first frame", start, 0, 100},
+      {"the same again", start, 0, 0},
+      {"one cell", oneCell, 0, 10},
+      {"split at 300", withSplit(oneCell, 300), 0, 100},
+      {"split at 293", withSplit(oneCell, 293), 0, 100},
+      {"blinking cells dark", oneCell, 16, 100},
+      {"a colour", palette, 16, 100},
+      {"another page", page, 16, 100},
+      {"a picture", picture, 0, 100},
+      {"some of its colours", pictureFaded, 0, 60},
+      {"text again", start, 0, 100},
+  };
+  for (auto [w, h] : {std::pair{1092, 819}, {800, 600}, {500, 375}}) {
+    host::SharpScaler window;
+    window.setIncremental(true);
+    std::vector<uint32_t> kept(static_cast<size_t>(w) * h, 0xDEADBEEF);
+    for (const auto& step : steps) {
+      std::vector<uint32_t> afresh(kept.size());
+      host::TextScan scan;
+      host::Frame frame;
+      bool text = !step.state.graphicsMode();
+      if (text) {
+        host::scanText(step.state, step.frame, scan);
+        window.scale(scan, w, h, kept.data(), w);
+        host::SharpScaler().scale(scan, w, h, afresh.data(), w);
+      } else {
+        host::renderFrame(step.state, step.frame, frame);
+        window.scale(frame, w, h, kept.data(), w);
+        host::SharpScaler().scale(frame, w, h, afresh.data(), w);
+      }
+      EXPECT_TRUE(kept == afresh) << step.what << " at " << w << "x" << h;
+      int written = 0;
+      for (const auto& rows : window.written()) written += rows.end - rows.begin;
+      EXPECT_LE(written * 100, h * step.mostRowsWritten) << step.what << " at " << w << "x" << h;
+    }
+  }
+}
+
+// Lines alike are scaled once; when a line that was different becomes like the ones
+// around it, the rows it shares with them must be drawn again too.
+TEST(SharpScaler, ALineBecomingLikeItsNeighboursIsDrawnAgain) {
+  pc::VgaState blank = adapter(0x03, [](pc::Machine&) {});
+  pc::VgaState dot = blank;
+  for (int line = 0; line < 32; ++line) dot.planes[2][1 * 32 + line] = line == 1 ? 0x80 : 0x00;
+  dot.planes[0][0] = 1;  // the top left cell: a dot on its second line only
+  for (auto [w, h] : {std::pair{500, 375}, {1092, 819}, {333, 250}}) {
+    host::SharpScaler window;
+    window.setIncremental(true);
+    std::vector<uint32_t> kept(static_cast<size_t>(w) * h);
+    for (const pc::VgaState* s : {&blank, &dot, &blank, &dot}) {
+      host::TextScan scan;
+      host::scanText(*s, 0, scan);
+      window.scale(scan, w, h, kept.data(), w);
+      std::vector<uint32_t> afresh(kept.size());
+      host::SharpScaler().scale(scan, w, h, afresh.data(), w);
+      EXPECT_TRUE(kept == afresh) << w << "x" << h << (s == &blank ? ", blank" : ", dot");
+    }
+  }
+}
