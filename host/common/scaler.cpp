@@ -94,7 +94,7 @@ void SharpScaler::placeLines(uint32_t* out, int pitch) {
   for (int y = 0; y < outH_; ++y) {
     if (alone(y)) continue;
     for (int n : {sameAs_[rows_[y].a], sameAs_[rows_[y].b]}) {
-      if (home_[n] != nullptr && spareOf_[n] < 0) continue;
+      if (home_[n] != nullptr) continue;  // in an output row
       if (spareOf_[n] < 0) spareOf_[n] = spares++;
       if (rowChanged(y)) scaleLine_[n] = 1;
     }

@@ -2,7 +2,6 @@
 // first enlarged by a whole factor with hard pixel edges and then smoothly reduced to the
 // size wanted, so pixels stay crisp and only the one-pixel seams between them are blended.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -23,7 +22,7 @@ class SharpScaler {
   void scale(const Frame& in, int width, int height, uint32_t* out, int pitch);
   // A text frame straight from its scan, to exactly the pixels that scaling drawText's
   // picture gives, for a fraction of the work: each cell's dots are laid out at the
-  // target size, and only rows of cells that differ are worked out anew.
+  // target size, for a row of cells at a time.
   void scale(const TextScan& in, int width, int height, uint32_t* out, int pitch);
 
   // For a window, which keeps what was drawn into it: while `incremental`, a call writes

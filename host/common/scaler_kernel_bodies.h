@@ -81,6 +81,17 @@ typename Vectors<BYTES>::U32 blendLanes(typename Vectors<BYTES>::U32 a, typename
   return (U32)__builtin_convertvector((U16)((a16 * (256 - w) + b16 * w) >> 8), U8);
 }
 
+// A cell's dots and the next cell's, as (cell | next << 16).
+inline uint32_t cellAndNext(const uint16_t* cells) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  uint32_t both;
+  std::memcpy(&both, cells, sizeof both);
+  return both;
+#else
+  return cells[0] | uint32_t{cells[1]} << 16;
+#endif
+}
+
 template <int BYTES>
 void textLines(const TextLinesJob& job) {
   using V = Vectors<BYTES>;
@@ -99,7 +110,7 @@ void textLines(const TextLinesJob& job) {
       const U32 c00 = V::template load<U32>(neither + x), c01 = V::template load<U32>(onlyB + x);
       const U32 c10 = V::template load<U32>(onlyA + x), c11 = V::template load<U32>(both + x);
       for (int j = 0; j < lines; ++j) {
-        const U32 cells = (lit[j][c] | uint32_t{lit[j][c + 1]} << 16) - U32{};
+        const U32 cells = cellAndNext(lit[j] + c) - U32{};
         U32 unlitA = (U32)((cells & a) == 0), unlitB = (U32)((cells & b) == 0);
         U32 same = V::select(unlitA, c00, c11), differ = V::select(unlitA, c01, c10);
         V::store(out[j] + x, V::select(unlitA ^ unlitB, differ, same));
@@ -107,7 +118,7 @@ void textLines(const TextLinesJob& job) {
     }
     for (; x < end; ++x) {
       for (int j = 0; j < lines; ++j) {
-        uint32_t cells = lit[j][c] | uint32_t{lit[j][c + 1]} << 16;
+        uint32_t cells = cellAndNext(lit[j] + c);
         out[j][x] = job.colour[((cells & dotA[x]) ? 2 : 0) | ((cells & dotB[x]) ? 1 : 0)][x];
       }
     }

@@ -113,7 +113,7 @@ void Display::draw() {
   bool whole = whole_ || surface != surface_ || outW != drawnW_ || outH != drawnH_;
   surface_ = surface, drawnW_ = outW, drawnH_ = outH, whole_ = false;
   if (whole) scaler_.forget();
-  std::vector<SDL_Rect> rows;
+  rows_.clear();
   if (!shown_ || dstW <= 0) {
     SDL_Rect all{0, 0, outW, outH};
     SDL_FillRect(surface, &all, 0);
@@ -140,7 +140,7 @@ void Display::draw() {
       scaler_.scale(picture_, dstW, dstH, into, pitch);
     }
     for (const host::SharpScaler::Rows& r : scaler_.written()) {
-      rows.push_back(SDL_Rect{dst.x, dst.y + r.begin, dstW, r.end - r.begin});
+      rows_.push_back(SDL_Rect{dst.x, dst.y + r.begin, dstW, r.end - r.begin});
       if (direct) continue;
       auto* base = static_cast<uint8_t*>(surface->pixels) + (dst.y + r.begin) * surface->pitch +
                    dst.x * surface->format->BytesPerPixel;
@@ -151,8 +151,8 @@ void Display::draw() {
   }
   if (whole) {
     SDL_UpdateWindowSurface(window_);
-  } else if (!rows.empty()) {
-    SDL_UpdateWindowSurfaceRects(window_, rows.data(), static_cast<int>(rows.size()));
+  } else if (!rows_.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, rows_.data(), static_cast<int>(rows_.size()));
   }
 }
 

@@ -43,7 +43,8 @@ class Display {
   host::TextScan scan_;
   host::Frame picture_;
   host::SharpScaler scaler_;
-  std::vector<uint32_t> scaled_;
+  std::vector<uint32_t> scaled_;  // where the surface's pixels are not laid out as ours
+  std::vector<SDL_Rect> rows_;    // what a frame changed
 };
 
 }  // namespace desktop
