@@ -135,7 +135,7 @@ void SharpScaler::finishRows(int line, uint32_t* out, int pitch) {
     uint32_t* dst = out + static_cast<ptrdiff_t>(rowsDone_) * pitch;
     if (alone(rowsDone_)) {
       const uint32_t* src = home_[sameAs_[r.a]];
-      if (src != dst) kernels_.copyRow(src, dst, outW_);
+      if (src != dst) std::memcpy(dst, src, static_cast<size_t>(outW_) * 4);
     } else {
       kernels_.blendRows(home_[sameAs_[r.a]], home_[sameAs_[r.b]], dst, outW_, r.q);
     }
@@ -159,6 +159,8 @@ void SharpScaler::preparePicture() {
   seamPixel_.clear();
   for (int x = outW_ - 1; x >= 0; --x) pixelStart_[columns_[x].a] = x;
   for (int p = inW_ - 1; p >= 0; --p) pixelStart_[p] = std::min(pixelStart_[p], pixelStart_[p + 1]);
+  longestPixel_ = 0;
+  for (int p = 0; p < inW_; ++p) longestPixel_ = std::max(longestPixel_, pixelStart_[p + 1] - pixelStart_[p]);
   // Enlarging, each pair of neighbours meets in one column at most.
   for (int x : seamColumns_) {
     pixelWeight_[columns_[x].a] = columns_[x].wb;
@@ -170,7 +172,7 @@ void SharpScaler::preparePicture() {
 void SharpScaler::frameLine(const Frame& in, int n, uint32_t* into) {
   const uint32_t* src = &in.pixels[static_cast<size_t>(n) * in.width];
   if (outW_ > inW_) {
-    kernels_.pictureLine(scaling::PictureLineJob{outW_, inW_, src, pixelStart_.data(), pixelWeight_.data(),
+    kernels_.pictureLine(scaling::PictureLineJob{outW_, inW_, src, pixelStart_.data(), longestPixel_, pixelWeight_.data(),
                                                  seamColumns_.data(), seamPixel_.data(),
                                                  static_cast<int>(seamColumns_.size()), blended_.data(), into});
     return;
@@ -232,21 +234,11 @@ void SharpScaler::prepareText(const TextScan& in) {
 
 void SharpScaler::cellColours(const TextScan& in, const uint8_t* pairs) {
   const int width = outW_;
-  uint32_t* colour[4];
-  for (int i = 0; i < 4; ++i) colour[i] = &cellColours_[static_cast<size_t>(i) * width];
+  uint32_t* colour = cellColours_.data();
   kernels_.cellColours(scaling::CellColoursJob{width, in.columns, pairs, in.colours.data(), cellStart_.data(),
-                                               weight_.data(), {colour[0], colour[1], colour[2], colour[3]}});
-  // Where the taps read two cells, the four ways mix two cells' colours.
-  for (size_t i = 0; i < crossAt_.size(); ++i) {
-    int x = crossAt_[i], cell = crossCell_[i];
-    uint32_t fg = in.colours[pairs[cell] & 0x0F], bg = in.colours[pairs[cell] >> 4];
-    uint32_t nextFg = in.colours[pairs[cell + 1] & 0x0F], nextBg = in.colours[pairs[cell + 1] >> 4];
-    uint32_t w = weight_[x];
-    colour[0][x] = scaling::blendExact(bg, nextBg, w);
-    colour[1][x] = scaling::blendExact(bg, nextFg, w);
-    colour[2][x] = scaling::blendExact(fg, nextBg, w);
-    colour[3][x] = scaling::blendExact(fg, nextFg, w);
-  }
+                                               weight_.data(), static_cast<int>(crossAt_.size()), crossAt_.data(),
+                                               crossCell_.data(),
+                                               {colour, colour + width, colour + 2 * width, colour + 3 * width}});
   colouredPairs_.assign(pairs, pairs + in.columns);
 }
 

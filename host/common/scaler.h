@@ -90,7 +90,7 @@ class SharpScaler {
 
   // A picture enlarged across: where each pixel's output columns begin, the weight of the
   // next pixel in the seam after it, and the pixels that have a seam after them.
-  int pictureW_ = 0, pictureOutW_ = 0;
+  int pictureW_ = 0, pictureOutW_ = 0, longestPixel_ = 0;
   std::vector<int> pixelStart_, seamPixel_;
   std::vector<uint32_t> pixelWeight_, blended_;
 

@@ -131,62 +131,83 @@ void pictureLine(const PictureLineJob& job) {
   using U32 = typename V::U32;
   const int width = job.width, sourceWidth = job.sourceWidth;
   const uint32_t* source = job.source;
-  uint32_t* out = job.out;
-  // A pixel's last step may run past its end into the next one's columns, which that
-  // pixel writes again after it.
-  for (int s = 0; s < sourceWidth; ++s) {
-    int x = job.start[s], end = job.start[s + 1];
+  const int* start = job.start;
+  uint32_t* __restrict out = job.out;
+  // A pixel's step may run past its end into the next one's columns, which that pixel
+  // writes again after it: where no pixel has more columns than a step, one step each.
+  int s = 0;
+  if (job.longest <= V::LANES) {
+    for (; s < sourceWidth && start[s] + V::LANES <= width; ++s) V::store(out + start[s], source[s] - U32{});
+  }
+  for (; s < sourceWidth; ++s) {
+    int x = start[s], end = start[s + 1];
     const U32 colour = source[s] - U32{};
     for (; x < end && x + V::LANES <= width; x += V::LANES) V::store(out + x, colour);
     for (; x < end; ++x) out[x] = source[s];
   }
-  int s = 0;
+  uint32_t* blended = job.blended;
+  s = 0;
   for (; s + V::LANES < sourceWidth; s += V::LANES) {
     U32 a = V::template load<U32>(source + s), b = V::template load<U32>(source + s + 1);
-    V::store(job.blended + s, blendLanes<BYTES>(a, b, V::template load<U32>(job.weight + s)));
+    V::store(blended + s, blendLanes<BYTES>(a, b, V::template load<U32>(job.weight + s)));
   }
-  for (; s + 1 < sourceWidth; ++s) job.blended[s] = blendExact(source[s], source[s + 1], job.weight[s]);
-  for (int i = 0; i < job.seams; ++i) out[job.seamAt[i]] = job.blended[job.seamPixel[i]];
+  for (; s + 1 < sourceWidth; ++s) blended[s] = blendExact(source[s], source[s + 1], job.weight[s]);
+  const int seams = job.seams;
+  const int *seamAt = job.seamAt, *seamPixel = job.seamPixel;
+  for (int i = 0; i < seams; ++i) out[seamAt[i]] = blended[seamPixel[i]];
 }
 
 template <int BYTES>
 void cellColours(const CellColoursJob& job) {
   using V = Vectors<BYTES>;
+  using U8 = typename V::U8;
+  using U16 = typename V::U16;
   using U32 = typename V::U32;
   const int width = job.width;
+  uint32_t* const* colour = job.colour;
   for (int c = 0; c < job.columns; ++c) {
     int x = job.cellStart[c], end = job.cellStart[c + 1];
     uint32_t fg = job.colours[job.pair[c] & 0x0F], bg = job.colours[job.pair[c] >> 4];
     const U32 fgV = fg - U32{}, bgV = bg - U32{};
+    // fg * (256 - w) + bg * w as (fg << 8) - fg * w + bg * w, which never leaves 16 bits.
+    const U16 fg16 = __builtin_convertvector((U8)fgV, U16), bg16 = __builtin_convertvector((U8)bgV, U16);
+    const U16 fgHigh = fg16 << 8, bgHigh = bg16 << 8;
     for (; x < end && x + V::LANES <= width; x += V::LANES) {
-      U32 w = V::template load<U32>(job.weight + x);
-      V::store(job.colour[0] + x, bgV);
-      V::store(job.colour[1] + x, blendLanes<BYTES>(bgV, fgV, w));
-      V::store(job.colour[2] + x, blendLanes<BYTES>(fgV, bgV, w));
-      V::store(job.colour[3] + x, fgV);
+      U32 w32 = V::template load<U32>(job.weight + x);
+      U16 w = __builtin_convertvector((U8)(w32 * 0x01010101u), U16);  // in each of the four channels
+      U16 fgw = fg16 * w, bgw = bg16 * w;
+      U16 onlyA = (fgHigh - fgw + bgw) >> 8, onlyB = (bgHigh - bgw + fgw) >> 8;
+      V::store(colour[0] + x, bgV);
+      V::store(colour[1] + x, (U32)__builtin_convertvector(onlyB, U8));
+      V::store(colour[2] + x, (U32)__builtin_convertvector(onlyA, U8));
+      V::store(colour[3] + x, fgV);
     }
     for (; x < end; ++x) {
-      job.colour[0][x] = bg;
-      job.colour[1][x] = blendExact(bg, fg, job.weight[x]);
-      job.colour[2][x] = blendExact(fg, bg, job.weight[x]);
-      job.colour[3][x] = fg;
+      colour[0][x] = bg;
+      colour[1][x] = blendExact(bg, fg, job.weight[x]);
+      colour[2][x] = blendExact(fg, bg, job.weight[x]);
+      colour[3][x] = fg;
     }
   }
-}
-
-// With plain vector stores: the C library's copy of a few kilobytes (rep movsb) is many
-// times slower where the X server has just read the window's memory.
-template <int BYTES>
-void copyRow(const uint32_t* from, uint32_t* to, int width) {
-  using V = Vectors<BYTES>;
-  using U32 = typename V::U32;
-  int x = 0;
-  for (; x + 2 * V::LANES <= width; x += 2 * V::LANES) {
-    U32 a = V::template load<U32>(from + x), b = V::template load<U32>(from + x + V::LANES);
-    V::store(to + x, a);
-    V::store(to + x + V::LANES, b);
+  // Where the taps read two cells, the four ways mix two cells' colours; a step's worth of
+  // such columns at a time.
+  const int crossings = job.crossings;
+  uint32_t fg[V::LANES], bg[V::LANES], nextFg[V::LANES], nextBg[V::LANES], w[V::LANES];
+  for (int i = 0; i < crossings; i += V::LANES) {
+    int n = crossings - i < V::LANES ? crossings - i : V::LANES;
+    for (int k = 0; k < V::LANES; ++k) {
+      int at = job.crossAt[i + (k < n ? k : 0)], cell = job.crossCell[i + (k < n ? k : 0)];
+      fg[k] = job.colours[job.pair[cell] & 0x0F], bg[k] = job.colours[job.pair[cell] >> 4];
+      nextFg[k] = job.colours[job.pair[cell + 1] & 0x0F], nextBg[k] = job.colours[job.pair[cell + 1] >> 4];
+      w[k] = job.weight[at];
+    }
+    const U32 f = V::template load<U32>(fg), b = V::template load<U32>(bg), nf = V::template load<U32>(nextFg);
+    const U32 nb = V::template load<U32>(nextBg), wv = V::template load<U32>(w);
+    const U32 ways[4] = {blendLanes<BYTES>(b, nb, wv), blendLanes<BYTES>(b, nf, wv), blendLanes<BYTES>(f, nb, wv),
+                         blendLanes<BYTES>(f, nf, wv)};
+    for (int way = 0; way < 4; ++way)
+      for (int k = 0; k < n; ++k) colour[way][job.crossAt[i + k]] = ways[way][k];
   }
-  for (; x < width; ++x) to[x] = from[x];
 }
 
 // One row's halvings, their choices of a or b fixed for the row by Q.
@@ -225,7 +246,7 @@ void blendRows(const uint32_t* a, const uint32_t* b, uint32_t* out, int width, u
 
 template <int BYTES>
 Kernels kernels() {
-  return Kernels{&pictureLine<BYTES>, &textLines<BYTES>, &cellColours<BYTES>, &copyRow<BYTES>, &blendRows<BYTES>};
+  return Kernels{&pictureLine<BYTES>, &textLines<BYTES>, &cellColours<BYTES>, &blendRows<BYTES>};
 }
 
 }  // namespace

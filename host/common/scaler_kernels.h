@@ -26,13 +26,16 @@ struct TextLinesJob {
   const uint32_t* colour[4];
 };
 
-// TextLinesJob::colour for a row of cells, but for the columns whose taps read two cells.
+// TextLinesJob::colour for a row of cells.
 struct CellColoursJob {
   int width, columns;
   const uint8_t* pair;      // the cells' colours, as TextScan::pair
   const uint32_t* colours;  // the 16 text colours
   const int* cellStart;
   const uint32_t* weight;   // per output column: the weight of tap B in 1/256, below 256
+  int crossings;            // how many columns read two cells:
+  const int* crossAt;       // the columns
+  const int* crossCell;     // and the left one of their cells
   uint32_t* colour[4];
 };
 
@@ -42,6 +45,7 @@ struct PictureLineJob {
   int width, sourceWidth;
   const uint32_t* source;   // the line's pixels
   const int* start;         // sourceWidth + 1: each pixel's first output column
+  int longest;              // the most output columns a pixel has
   const uint32_t* weight;   // per pixel but the last: the weight of the next one in its seam, or 0
   const int* seamAt;        // the seams' columns, for the pixels whose weight is not 0
   const int* seamPixel;     // and those pixels
@@ -54,7 +58,6 @@ struct Kernels {
   void (*pictureLine)(const PictureLineJob&);
   void (*textLines)(const TextLinesJob&);
   void (*cellColours)(const CellColoursJob&);
-  void (*copyRow)(const uint32_t* from, uint32_t* to, int width);
   // Rows a and b mixed as a + (b - a) * q / 32 in each channel, 0 < q < 32.
   void (*blendRows)(const uint32_t* a, const uint32_t* b, uint32_t* out, int width, unsigned q);
 };
