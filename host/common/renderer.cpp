@@ -86,14 +86,6 @@ void scanText(const pc::VgaState& s, int64_t frame, TextScan& out) {
   std::array<uint8_t, 256> pairs;
   int cursorColumn = -1;
   uint32_t rowAddress = ~0u;
-  // A glyph line as the cell's nine dots, the eighth repeated into the ninth place; `shown`
-  // then keeps the ninth only for the line-drawing characters, and nothing while the cell
-  // blinks dark.
-  static const auto DOTS = [] {
-    std::array<uint16_t, 256> dots{};
-    for (int b = 0; b < 256; ++b) dots[b] = static_cast<uint16_t>(b << 1 | (b & 1));
-    return dots;
-  }();
   // The scan lines run down the rows from the start address, and from the top of page 0
   // again below the line compare (see sourceOf).
   const int split = s.lineCompare();
@@ -119,7 +111,13 @@ void scanText(const pc::VgaState& s, int64_t frame, TextScan& out) {
     uint16_t* lit = &out.lit[static_cast<size_t>(y) * g.columns];
     std::memcpy(&out.pair[static_cast<size_t>(y) * g.columns], pairs.data(), g.columns);
     const uint8_t* glyphs = font + glyphLine;
-    for (int c = 0; c < g.columns; ++c) lit[c] = DOTS[glyphs[glyph[c]]] & shown[c];
+    // A glyph line as the cell's nine dots, the eighth repeated into the ninth place;
+    // `shown` then keeps the ninth only for the line-drawing characters, and nothing while
+    // the cell blinks dark.
+    for (int c = 0; c < g.columns; ++c) {
+      unsigned bits = glyphs[glyph[c]];
+      lit[c] = static_cast<uint16_t>((bits << 1 | (bits & 1)) & shown[c]);
+    }
     bool cursorLine = cursorShown && glyphLine >= cursorStart && glyphLine <= cursorEnd;
     if (cursorLine && cursorColumn >= 0) lit[cursorColumn] = static_cast<uint16_t>(0x1FE | ninthDot);
     if (++glyphLine == g.charHeight) glyphLine = 0, address += rowWords;

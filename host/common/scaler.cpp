@@ -184,6 +184,7 @@ void SharpScaler::frameLine(const Frame& in, int n, uint32_t* into) {
 
 void SharpScaler::scale(const Frame& in, int width, int height, uint32_t* out, int pitch) {
   if (width <= 0 || height <= 0 || in.width <= 0 || in.height <= 0) return;
+  if (in.pixels.size() < static_cast<size_t>(in.width) * in.height) return;
   prepare(in.width, in.height, width, height);
   if (width > in.width) preparePicture();
   for (int y = 0; y < in.height; ++y) {
@@ -244,6 +245,8 @@ void SharpScaler::cellColours(const TextScan& in, const uint8_t* pairs) {
 
 void SharpScaler::scale(const TextScan& in, int width, int height, uint32_t* out, int pitch) {
   if (width <= 0 || height <= 0 || in.columns <= 0 || in.lines <= 0) return;
+  const size_t cells = static_cast<size_t>(in.columns) * in.lines;
+  if (in.lit.size() <= cells || in.pair.size() < cells) return;  // not as scanText() makes it
   prepare(in.width(), in.lines, width, height);
   prepareText(in);
   const size_t columns = in.columns;
