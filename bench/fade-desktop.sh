@@ -6,15 +6,16 @@
 # size: 800x600 gives an 800x600 window, 1280x1024 one of 1092x819, 1920x1440 one of 1440x1080.
 # Each size runs the magazine RUNS times (default 5) and adds up the CPU time of the 1.7 s
 # after the key that starts the fade; also prints the peak memory of the last run.
-# Usage: bench/fade-desktop.sh [SCREEN ...]   (run after `make build`; RUNS=N to change)
+# Usage: bench/fade-desktop.sh [SCREEN ...]   (run after `make build`; RUNS=N to change,
+#        DIST=FOLDER to measure another build's ZEPHY.EXE)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${RUNS:-5}
 window=1.7
 screens=("$@")
 [[ ${#screens[@]} -gt 0 ]] || screens=(800x600 1280x1024 1920x1440)
-dist=$PWD/build/dist
-[[ -x $dist/ZEPHY.EXE ]] || { echo "build/dist/ZEPHY.EXE is missing: run make build first" >&2; exit 1; }
+dist=${DIST:-$PWD/build/dist}
+[[ -x $dist/ZEPHY.EXE ]] || { echo "$dist/ZEPHY.EXE is missing: run make build first" >&2; exit 1; }
 for tool in Xvfb xdotool; do command -v $tool >/dev/null || { echo "needs $tool (make setup installs it)" >&2; exit 1; }; done
 
 work=$(mktemp -d)

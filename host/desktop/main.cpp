@@ -118,7 +118,9 @@ int main(int, char**) {
     if (changed || blinking) {
       int64_t next = changed ? k + 1 : (k / 8 + 1) * 8;
       auto due = host.at(pc::frameStart(next) + SCAN_OUT_DELAY);
-      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now()).count();
+      // Rounded up: rounded down, the last part of a millisecond before the frame would be
+      // spent asking SDL for events again and again with no time to wait.
+      auto ms = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now()).count();
       timeout = static_cast<int>(std::max<int64_t>(ms, 0));
     }
     SDL_Event e;
