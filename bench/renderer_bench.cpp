@@ -1,5 +1,5 @@
 // How long the monitor's picture takes to draw, in text mode and in mode 13h: the work the
-// desktop host does for every frame that changed, and the headless host for each PNG.
+// headless host does for each PNG; and what the window does for every frame that changed.
 #include <benchmark/benchmark.h>
 
 #include "host/common/renderer.h"
@@ -39,7 +39,8 @@ void render(benchmark::State& state) {
 }
 BENCHMARK(render)->Arg(0x03)->Arg(0x13);
 
-// The window's share: a 720x400 text frame scaled crisp to a 4:3 window of the given height.
+// Scaling a rendered 720x400 text frame crisp to a 4:3 window of the given height: the way
+// for pictures (the window scales text from its scan, see changed_frame).
 void scale(benchmark::State& state) {
   pc::VgaState s = screenOf(0x03);
   host::Frame frame;
@@ -53,6 +54,37 @@ void scale(benchmark::State& state) {
   }
 }
 BENCHMARK(scale)->Arg(720)->Arg(819)->Arg(1080);
+
+// The window's whole work for a frame that changed everywhere, a step of a fade: the
+// palette is new on every frame, so every pixel of the window is new. As
+// host/desktop/display.cpp does it: text straight from its scan to the window's size,
+// a picture (the opening's fade, mode 13h) drawn 1:1 and then scaled.
+void changedFrame(benchmark::State& state, uint8_t mode, int width, int height) {
+  pc::VgaState s = screenOf(mode);
+  const auto full = s.dac;
+  host::TextScan scan;
+  host::Frame frame;
+  host::SharpScaler scaler;
+  std::vector<uint32_t> out(static_cast<size_t>(width) * height);
+  int64_t n = 0;
+  for (auto _ : state) {
+    int level = static_cast<int>(n % 64);
+    for (size_t i = 0; i < full.size(); ++i) s.dac[i] = static_cast<uint8_t>(full[i] * level / 63);
+    if (!s.graphicsMode()) {
+      host::scanText(s, n++, scan);
+      scaler.scale(scan, width, height, out.data(), width);
+    } else {
+      host::renderFrame(s, n++, frame);
+      scaler.scale(frame, width, height, out.data(), width);
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
+}
+[[maybe_unused]] const auto* CHANGED_TEXT =
+    benchmark::RegisterBenchmark("changed_frame/1092x819", changedFrame, uint8_t{0x03}, 1092, 819);
+[[maybe_unused]] const auto* CHANGED_PICTURE =
+    benchmark::RegisterBenchmark("changed_picture/1092x819", changedFrame, uint8_t{0x13}, 1092, 819);
 
 }  // namespace
 

@@ -25,6 +25,9 @@ bench/startup.sh
 echo
 echo "== bench/idle-desktop.sh ${IDLE_SECONDS:-10}"
 bench/idle-desktop.sh "${IDLE_SECONDS:-10}"
+echo
+echo "== bench/fade-desktop.sh"
+bench/fade-desktop.sh
 
 # Google Benchmark's own lines (the machine's description, which it writes on standard error,
 # is left out); each benchmark's CPU time per iteration and counters go into the table.

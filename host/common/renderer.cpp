@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 namespace host {
 
@@ -54,53 +55,108 @@ Source sourceOf(const pc::VgaState& s, const TextGeometry& g, int scanLine) {
   return {base + static_cast<uint32_t>((line / g.charHeight) * offset), line % g.charHeight};
 }
 
-void renderText(const pc::VgaState& s, int64_t frame, Frame& out) {
+}  // namespace
+
+void scanText(const pc::VgaState& s, int64_t frame, TextScan& out) {
   TextGeometry g = textGeometry(s);
-  out.width = g.columns * g.dots;
-  out.height = g.scanLines;
-  out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
-  std::array<uint32_t, 16> colours;
-  for (int i = 0; i < 16; ++i) colours[i] = textColour(s, i);
+  out.columns = g.columns;
+  out.lines = g.scanLines;
+  out.dots = g.dots;
+  out.lit.assign(static_cast<size_t>(g.columns) * g.scanLines + 1, 0);
+  out.pair.resize(out.lit.size() - 1);
+  for (int i = 0; i < 16; ++i) out.colours[i] = textColour(s, i);
   bool blink = s.attr[0x10] & 0x08;
   bool blinkHidden = (frame / 16) & 1;
   bool lineGraphics = s.attr[0x10] & 0x04;
   bool cursorShown = !(s.crtc[0x0A] & 0x20) && !((frame / 8) & 1);
   int cursorStart = s.crtc[0x0A] & 0x1F, cursorEnd = s.crtc[0x0B] & 0x1F;
   uint32_t cursor = s.cursorAddress();
+  const uint8_t* chars = s.planes[0].data();
+  const uint8_t* attrs = s.planes[1].data();
+  const uint8_t* font = s.planes[2].data();
+  // A blinking cell's background has only the low eight colours, and its glyph goes dark
+  // in the hidden half of the blink.
+  uint8_t bgMask = blink ? 0x70 : 0xF0;
+  uint8_t hideMask = blink && blinkHidden ? 0x80 : 0x00;
+  uint16_t ninthDot = g.dots == 9 ? 1 : 0;
 
-  for (int y = 0; y < out.height; ++y) {
-    Source src = sourceOf(s, g, y);
-    uint32_t* row = &out.pixels[static_cast<size_t>(y) * out.width];
-    for (int c = 0; c < g.columns; ++c) {
-      uint32_t address = (src.address + c) & 0x7FFF;
-      uint8_t ch = s.planes[0][(address * 2) & 0xFFFF];
-      uint8_t at = s.planes[1][(address * 2) & 0xFFFF];
-      uint8_t bits = s.planes[2][ch * 32 + src.glyphLine];
-      int fg = at & 0x0F, bg = blink ? (at >> 4) & 7 : at >> 4;
-      if (blink && (at & 0x80) && blinkHidden) bits = 0;
-      bool ninth = g.dots == 9 && lineGraphics && ch >= 0xC0 && ch <= 0xDF && (bits & 1);
-      if (cursorShown && address == cursor && src.glyphLine >= cursorStart && src.glyphLine <= cursorEnd) {
-        bits = 0xFF;
-        ninth = g.dots == 9;
+  // What a row of cells gives every one of its lines, worked out once a row.
+  std::array<uint16_t, 256> glyph;  // the character's offset in the font
+  std::array<uint16_t, 256> shown;  // which of a glyph line's dots, doubled as below, show
+  std::array<uint8_t, 256> pairs;
+  int cursorColumn = -1;
+  uint32_t rowAddress = ~0u;
+  // The scan lines run down the rows from the start address, and from the top of page 0
+  // again below the line compare (see sourceOf).
+  const int split = s.lineCompare();
+  const uint32_t rowWords = s.crtc[0x13] * 2u;
+  uint32_t address = s.startAddress();
+  int glyphLine = 0;
+  for (int y = 0; y < g.scanLines; ++y) {
+    if (y == split) address = 0, glyphLine = 0;
+    if (address != rowAddress) {
+      rowAddress = address;
+      cursorColumn = -1;
+      for (int c = 0; c < g.columns; ++c) {
+        uint32_t cell = (address + c) & 0x7FFF;
+        uint8_t ch = chars[cell * 2];
+        uint8_t at = attrs[cell * 2];
+        glyph[c] = static_cast<uint16_t>(ch * 32);
+        bool ninth = lineGraphics && ch >= 0xC0 && ch <= 0xDF;
+        shown[c] = (at & hideMask) ? 0 : static_cast<uint16_t>(0x1FE | (ninth ? ninthDot : 0));
+        pairs[c] = static_cast<uint8_t>((at & 0x0F) | (at & bgMask));
+        if (cell == cursor) cursorColumn = c;
       }
-      uint32_t* px = row + c * g.dots;
-      for (int b = 0; b < 8; ++b) px[b] = (bits & (0x80 >> b)) ? colours[fg] : colours[bg];
-      if (g.dots == 9) px[8] = ninth ? colours[fg] : colours[bg];
+    }
+    uint16_t* lit = &out.lit[static_cast<size_t>(y) * g.columns];
+    std::memcpy(&out.pair[static_cast<size_t>(y) * g.columns], pairs.data(), g.columns);
+    const uint8_t* glyphs = font + glyphLine;
+    // A glyph line as the cell's nine dots, the eighth repeated into the ninth place;
+    // `shown` then keeps the ninth only for the line-drawing characters, and nothing while
+    // the cell blinks dark.
+    for (int c = 0; c < g.columns; ++c) {
+      unsigned bits = glyphs[glyph[c]];
+      lit[c] = static_cast<uint16_t>((bits << 1 | (bits & 1)) & shown[c]);
+    }
+    bool cursorLine = cursorShown && glyphLine >= cursorStart && glyphLine <= cursorEnd;
+    if (cursorLine && cursorColumn >= 0) lit[cursorColumn] = static_cast<uint16_t>(0x1FE | ninthDot);
+    if (++glyphLine == g.charHeight) glyphLine = 0, address += rowWords;
+  }
+}
+
+void drawText(const TextScan& scan, Frame& out) {
+  out.width = scan.width();
+  out.height = scan.lines;
+  out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
+  for (int y = 0; y < scan.lines; ++y) {
+    const uint16_t* lit = &scan.lit[static_cast<size_t>(y) * scan.columns];
+    const uint8_t* pair = &scan.pair[static_cast<size_t>(y) * scan.columns];
+    uint32_t* px = &out.pixels[static_cast<size_t>(y) * out.width];
+    for (int c = 0; c < scan.columns; ++c) {
+      uint32_t fg = scan.colours[pair[c] & 0x0F], bg = scan.colours[pair[c] >> 4];
+      for (int d = 0; d < scan.dots; ++d) *px++ = (lit[c] >> (8 - d)) & 1 ? fg : bg;
     }
   }
 }
 
+namespace {
+
 void renderGraphics(const pc::VgaState& s, Frame& out) {
   out.width = 320;
   out.height = 200;
-  out.pixels.assign(320 * 200, 0);
-  if (!(s.attr[0x10] & 0x40) || !(s.seq[4] & 0x08)) return;  // only the 256-colour chained mode
+  if (!(s.attr[0x10] & 0x40) || !(s.seq[4] & 0x08)) {  // only the 256-colour chained mode
+    out.pixels.assign(320 * 200, 0);
+    return;
+  }
+  out.pixels.resize(320 * 200);
   std::array<uint32_t, 256> colours;
   for (int i = 0; i < 256; ++i) colours[i] = dacColour(s, i);
+  // Chained, pixel i is at offset start + i of plane i % 4; the start is a whole word.
   uint32_t start = static_cast<uint32_t>(s.startAddress()) * 4;
-  for (int i = 0; i < 320 * 200; ++i) {
+  uint32_t* px = out.pixels.data();
+  for (int i = 0; i < 320 * 200; i += 4) {
     uint32_t offset = (start + i) & 0xFFFF;
-    out.pixels[i] = colours[s.planes[offset & 3][offset & ~3u]];
+    for (int plane = 0; plane < 4; ++plane) px[i + plane] = colours[s.planes[plane][offset]];
   }
 }
 
@@ -148,7 +204,9 @@ void renderFrame(const pc::VgaState& vga, int64_t frameNumber, Frame& out) {
   if (vga.graphicsMode()) {
     renderGraphics(vga, out);
   } else {
-    renderText(vga, frameNumber, out);
+    TextScan scan;
+    scanText(vga, frameNumber, scan);
+    drawText(scan, out);
   }
 }
 

@@ -2,6 +2,7 @@
 // the split screen, blinking and the cursor; the 256-colour mode at 320x200.
 // Both hosts draw with this, so they show the same frames.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,28 @@ struct Frame {
 
 // `frameNumber` sets the blink phases: characters blink every 16 frames, the cursor every 8.
 void renderFrame(const pc::VgaState& vga, int64_t frameNumber, Frame& out);
+
+// A text-mode frame before it becomes pixels: for each scan line, each cell's lit dots and
+// its two colours. Blinking, the cursor, the ninth column and the split screen are already
+// applied, so drawing it dot for dot gives exactly renderFrame's picture; the window scales
+// it straight to its own size instead, without the 720x400 picture in between.
+struct TextScan {
+  int columns = 0;  // cells across
+  int lines = 0;    // scan lines
+  int dots = 9;     // 8 or 9 dots a cell
+  std::array<uint32_t, 16> colours{};  // the text colours through the palette and the DAC
+  // lines x columns, row after row, and a spare 0 at the end (so that each cell can be
+  // read together with the next). Bit 8 is the cell's leftmost dot, bit 0 its ninth.
+  std::vector<uint16_t> lit;
+  // lines x columns: the foreground colour in the low four bits, the background in the high.
+  std::vector<uint8_t> pair;
+
+  int width() const { return columns * dots; }
+};
+
+// Only for text modes (`!vga.graphicsMode()`).
+void scanText(const pc::VgaState& vga, int64_t frameNumber, TextScan& out);
+void drawText(const TextScan& scan, Frame& out);  // dot for dot: renderFrame's picture
 
 // Whether the picture can change with time alone (blinking characters or a shown cursor).
 bool hasBlinkingContent(const pc::VgaState& vga);

@@ -1,21 +1,35 @@
 #include "host/common/scaler.h"
 
+#include "host/common/scaler_kernel_bodies.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace host {
 
+namespace scaling {
+Kernels baselineKernels() { return kernels<16>(); }
+}  // namespace scaling
+
 namespace {
 
-uint32_t blend(uint32_t a, uint32_t b, uint32_t wb) {
-  if (wb == 0) return a;
-  uint32_t wa = 256 - wb;
-  uint32_t rb = ((a & 0xFF00FF) * wa + (b & 0xFF00FF) * wb) >> 8 & 0xFF00FF;
-  uint32_t g = ((a & 0x00FF00) * wa + (b & 0x00FF00) * wb) >> 8 & 0x00FF00;
-  return rb | g;
+const scaling::Kernels& widestKernels() {
+  static const scaling::Kernels chosen = [] {
+#if defined(ZEPHY_SCALER_AVX2)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return scaling::avx2Kernels();
+#endif
+    return scaling::baselineKernels();
+  }();
+  return chosen;
 }
 
+constexpr int GROUP_LINES = 16;
+
 }  // namespace
+
+SharpScaler::SharpScaler(bool widest) : kernels_(widest ? widestKernels() : scaling::baselineKernels()) {}
 
 void SharpScaler::taps(int source, int target, std::vector<Tap>& into) {
   into.resize(target);
@@ -33,6 +47,101 @@ void SharpScaler::taps(int source, int target, std::vector<Tap>& into) {
   }
 }
 
+void SharpScaler::prepare(int inW, int inH, int width, int height) {
+  if (inW != inW_ || width != outW_) {
+    taps(inW, width, columns_);
+    seamColumns_.clear();
+    for (int x = 0; x < width; ++x)
+      if (columns_[x].wb != 0) seamColumns_.push_back(x);
+  }
+  if (inH != inH_ || height != outH_) {
+    std::vector<Tap> lines;
+    taps(inH, height, lines);
+    rows_.resize(height);
+    // Between two rows of the picture the blend is in 32nds: it is the most of the
+    // window's pixels, and halvings by the byte make it cheap (see blendRows).
+    for (int y = 0; y < height; ++y) {
+      unsigned q = (lines[y].wb + 4) >> 3;
+      rows_[y] = q == 0 ? RowTap{lines[y].a, lines[y].a, 0} : q >= 32 ? RowTap{lines[y].b, lines[y].b, 0} : RowTap{lines[y].a, lines[y].b, q};
+    }
+  }
+  inW_ = inW, inH_ = inH, outW_ = width, outH_ = height;
+  sameAs_.resize(inH);
+}
+
+bool SharpScaler::alone(int y) const {
+  const RowTap& r = rows_[y];
+  return r.q == 0 || sameAs_[r.a] == sameAs_[r.b];
+}
+
+void SharpScaler::placeLines(uint32_t* out, int pitch) {
+  // A line lives in the first output row that shows it alone; a line that is only ever
+  // blended with another, in a spare row of its own.
+  home_.assign(inH_, nullptr);
+  int spares = 0;
+  for (int y = 0; y < outH_; ++y) {
+    const RowTap& r = rows_[y];
+    if (alone(y)) {
+      if (home_[sameAs_[r.a]] == nullptr) home_[sameAs_[r.a]] = out + static_cast<ptrdiff_t>(y) * pitch;
+    }
+  }
+  // A line in an output row is scaled again when it, or a line alike that shares the row,
+  // changed: else every row showing it alone still does. A spare row is made anew each
+  // time a changed row needs it.
+  scaleLine_.assign(inH_, 0);
+  for (int n = 0; n < inH_; ++n) scaleLine_[sameAs_[n]] |= lineChanged_[n];
+  spareOf_.assign(inH_, -1);
+  for (int y = 0; y < outH_; ++y) {
+    if (alone(y)) continue;
+    for (int n : {sameAs_[rows_[y].a], sameAs_[rows_[y].b]}) {
+      if (home_[n] != nullptr) continue;  // in an output row
+      if (spareOf_[n] < 0) spareOf_[n] = spares++;
+      if (rowChanged(y)) scaleLine_[n] = 1;
+    }
+  }
+  lineBuffers_.resize(static_cast<size_t>(spares) * outW_);
+  for (int n = 0; n < inH_; ++n)
+    if (spareOf_[n] >= 0) home_[n] = &lineBuffers_[static_cast<size_t>(spareOf_[n]) * outW_];
+  rowsDone_ = 0;
+  written_.clear();
+}
+
+bool SharpScaler::rowChanged(int y) const { return lineChanged_[rows_[y].a] || lineChanged_[rows_[y].b]; }
+
+template <typename Line>
+void SharpScaler::compareLines(bool same, uint32_t* out, int pitch, Line differs) {
+  same = same && incremental_ && remembered_ && out == drawnInto_ && pitch == drawnPitch_ && outW_ == drawnW_ &&
+         outH_ == drawnH_;
+  lineChanged_.resize(inH_);
+  for (int n = 0; n < inH_; ++n) lineChanged_[n] = !same || differs(n);
+}
+
+void SharpScaler::remember(uint32_t* out, int pitch) {
+  remembered_ = incremental_;
+  drawnInto_ = out, drawnPitch_ = pitch, drawnW_ = outW_, drawnH_ = outH_;
+}
+
+void SharpScaler::finishRows(int line, uint32_t* out, int pitch) {
+  // Every output row whose lines are scaled across by now.
+  for (; rowsDone_ < outH_; ++rowsDone_) {
+    const RowTap& r = rows_[rowsDone_];
+    if (std::max(r.a, r.b) > line) break;
+    if (!rowChanged(rowsDone_)) continue;
+    if (!written_.empty() && written_.back().end == rowsDone_) {
+      ++written_.back().end;
+    } else {
+      written_.push_back(Rows{rowsDone_, rowsDone_ + 1});
+    }
+    uint32_t* dst = out + static_cast<ptrdiff_t>(rowsDone_) * pitch;
+    if (alone(rowsDone_)) {
+      const uint32_t* src = home_[sameAs_[r.a]];
+      if (src != dst) std::memcpy(dst, src, static_cast<size_t>(outW_) * 4);
+    } else {
+      kernels_.blendRows(home_[sameAs_[r.a]], home_[sameAs_[r.b]], dst, outW_, r.q);
+    }
+  }
+}
+
 void SharpScaler::scale(const Frame& in, int width, int height, std::vector<uint32_t>& out) {
   if (width <= 0 || height <= 0 || in.width <= 0 || in.height <= 0) {
     out.clear();
@@ -42,29 +151,146 @@ void SharpScaler::scale(const Frame& in, int width, int height, std::vector<uint
   scale(in, width, height, out.data(), width);
 }
 
+void SharpScaler::preparePicture() {
+  if (pictureW_ == inW_ && pictureOutW_ == outW_) return;
+  pictureW_ = inW_, pictureOutW_ = outW_;
+  pixelStart_.assign(inW_ + 1, outW_);
+  pixelWeight_.assign(inW_, 0);
+  seamPixel_.clear();
+  for (int x = outW_ - 1; x >= 0; --x) pixelStart_[columns_[x].a] = x;
+  for (int p = inW_ - 1; p >= 0; --p) pixelStart_[p] = std::min(pixelStart_[p], pixelStart_[p + 1]);
+  longestPixel_ = 0;
+  for (int p = 0; p < inW_; ++p) longestPixel_ = std::max(longestPixel_, pixelStart_[p + 1] - pixelStart_[p]);
+  // Enlarging, each pair of neighbours meets in one column at most.
+  for (int x : seamColumns_) {
+    pixelWeight_[columns_[x].a] = columns_[x].wb;
+    seamPixel_.push_back(columns_[x].a);
+  }
+  blended_.resize(inW_);
+}
+
+void SharpScaler::frameLine(const Frame& in, int n, uint32_t* into) {
+  const uint32_t* src = &in.pixels[static_cast<size_t>(n) * in.width];
+  if (outW_ > inW_) {
+    kernels_.pictureLine(scaling::PictureLineJob{outW_, inW_, src, pixelStart_.data(), longestPixel_, pixelWeight_.data(),
+                                                 seamColumns_.data(), seamPixel_.data(),
+                                                 static_cast<int>(seamColumns_.size()), blended_.data(), into});
+    return;
+  }
+  const Tap* taps = columns_.data();
+  for (int x = 0; x < outW_; ++x) into[x] = src[taps[x].a];
+  for (int x : seamColumns_) into[x] = scaling::blendExact(src[taps[x].a], src[taps[x].b], taps[x].wb);
+}
+
 void SharpScaler::scale(const Frame& in, int width, int height, uint32_t* out, int pitch) {
   if (width <= 0 || height <= 0 || in.width <= 0 || in.height <= 0) return;
-  if (in.width != inW_ || width != outW_) taps(in.width, width, columns_);
-  if (in.height != inH_ || height != outH_) taps(in.height, height, rows_);
-  inW_ = in.width, inH_ = in.height, outW_ = width, outH_ = height;
-
-  wide_.resize(static_cast<size_t>(width) * in.height);
+  if (in.pixels.size() < static_cast<size_t>(in.width) * in.height) return;
+  prepare(in.width, in.height, width, height);
+  if (width > in.width) preparePicture();
   for (int y = 0; y < in.height; ++y) {
-    const uint32_t* src = &in.pixels[static_cast<size_t>(y) * in.width];
-    uint32_t* dst = &wide_[static_cast<size_t>(y) * width];
-    for (int x = 0; x < width; ++x) dst[x] = blend(src[columns_[x].a], src[columns_[x].b], columns_[x].wb);
+    const uint32_t* row = &in.pixels[static_cast<size_t>(y) * in.width];
+    bool same = y > 0 && std::memcmp(row, row - in.width, static_cast<size_t>(in.width) * 4) == 0;
+    sameAs_[y] = same ? sameAs_[y - 1] : y;
   }
-  for (int y = 0; y < height; ++y) {
-    const Tap& r = rows_[y];
-    const uint32_t* a = &wide_[static_cast<size_t>(r.a) * width];
-    const uint32_t* b = &wide_[static_cast<size_t>(r.b) * width];
-    uint32_t* dst = out + static_cast<ptrdiff_t>(y) * pitch;
-    if (r.wb == 0) {
-      std::copy(a, a + width, dst);
-    } else {
-      for (int x = 0; x < width; ++x) dst[x] = blend(a[x], b[x], r.wb);
+  const Frame& drawn = drawnPicture_;
+  const size_t rowBytes = static_cast<size_t>(in.width) * 4;
+  compareLines(!drawnText_ && drawn.width == in.width && drawn.height == in.height, out, pitch, [&](int n) {
+    return std::memcmp(&in.pixels[n * rowBytes / 4], &drawn.pixels[n * rowBytes / 4], rowBytes) != 0;
+  });
+  placeLines(out, pitch);
+  for (int n = 0; n < in.height; ++n) {
+    if (sameAs_[n] == n && home_[n] != nullptr && scaleLine_[n]) frameLine(in, n, home_[n]);
+    finishRows(n, out, pitch);
+  }
+  remember(out, pitch);
+  if (incremental_) drawnText_ = false, drawnPicture_ = in;
+}
+
+void SharpScaler::prepareText(const TextScan& in) {
+  colouredPairs_.clear();  // a new frame: its colours may be new
+  if (in.columns == textColumns_ && in.dots == textDots_ && outW_ == textW_) return;
+  textColumns_ = in.columns, textDots_ = in.dots, textW_ = outW_;
+  const int width = outW_, dots = in.dots;
+  cellStart_.assign(in.columns + 1, width);
+  crossAt_.clear();
+  crossCell_.clear();
+  dotA_.resize(width);
+  dotB_.resize(width);
+  weight_.resize(width);
+  for (int x = width - 1; x >= 0; --x) {
+    const Tap& t = columns_[x];
+    int cell = t.a / dots;
+    cellStart_[cell] = x;
+    // A tap reads at most the next pixel, so at most the next cell.
+    dotA_[x] = 0x100u >> (t.a % dots);
+    dotB_[x] = (t.b / dots == cell ? 0x100u : 0x1000000u) >> (t.b % dots);
+    weight_[x] = t.wb;
+    if (t.b / dots != cell) crossAt_.push_back(x), crossCell_.push_back(cell);
+  }
+  // Cells that no output column starts in (only when shrinking a very wide mode) begin
+  // where the next one does.
+  for (int c = in.columns - 1; c >= 0; --c) cellStart_[c] = std::min(cellStart_[c], cellStart_[c + 1]);
+  cellColours_.resize(static_cast<size_t>(width) * 4);
+}
+
+void SharpScaler::cellColours(const TextScan& in, const uint8_t* pairs) {
+  const int width = outW_;
+  uint32_t* colour = cellColours_.data();
+  kernels_.cellColours(scaling::CellColoursJob{width, in.columns, pairs, in.colours.data(), cellStart_.data(),
+                                               weight_.data(), static_cast<int>(crossAt_.size()), crossAt_.data(),
+                                               crossCell_.data(),
+                                               {colour, colour + width, colour + 2 * width, colour + 3 * width}});
+  colouredPairs_.assign(pairs, pairs + in.columns);
+}
+
+void SharpScaler::scale(const TextScan& in, int width, int height, uint32_t* out, int pitch) {
+  if (width <= 0 || height <= 0 || in.columns <= 0 || in.lines <= 0) return;
+  const size_t cells = static_cast<size_t>(in.columns) * in.lines;
+  if (in.lit.size() <= cells || in.pair.size() < cells) return;  // not as scanText() makes it
+  prepare(in.width(), in.lines, width, height);
+  prepareText(in);
+  const size_t columns = in.columns;
+  auto pairsOf = [&](int n) { return &in.pair[n * columns]; };
+  for (int y = 0; y < in.lines; ++y) {
+    bool same = y > 0 && std::memcmp(&in.lit[y * columns], &in.lit[(y - 1) * columns], columns * 2) == 0 &&
+                std::memcmp(pairsOf(y), pairsOf(y - 1), columns) == 0;
+    sameAs_[y] = same ? sameAs_[y - 1] : y;
+  }
+  const TextScan& drawn = drawnScan_;
+  compareLines(drawnText_ && drawn.columns == in.columns && drawn.lines == in.lines && drawn.dots == in.dots &&
+                   drawn.colours == in.colours,
+               out, pitch, [&](int n) {
+                 return std::memcmp(&in.lit[n * columns], &drawn.lit[n * columns], columns * 2) != 0 ||
+                        std::memcmp(pairsOf(n), &drawn.pair[n * columns], columns) != 0;
+               });
+  placeLines(out, pitch);
+  groupLit_.resize(GROUP_LINES);
+  groupOut_.resize(GROUP_LINES);
+  for (int n = 0; n < in.lines;) {
+    // The lines to scale from here that share this line's colours: mostly a row of
+    // cells, whose dots the kernel then lays out together, cell by cell. (More at a time
+    // than a row of cells would spread the writes over more memory than the caches hold.)
+    const uint8_t* pairs = pairsOf(n);
+    int lines = 0, end = n;
+    for (; end < in.lines && lines < GROUP_LINES; ++end) {
+      if (sameAs_[end] != end || home_[end] == nullptr || !scaleLine_[end]) continue;
+      if (std::memcmp(pairsOf(end), pairs, columns) != 0) break;
+      groupLit_[lines] = &in.lit[end * columns];
+      groupOut_[lines++] = home_[end];
     }
+    if (lines > 0) {
+      if (colouredPairs_.empty() || std::memcmp(colouredPairs_.data(), pairs, columns) != 0) cellColours(in, pairs);
+      const uint32_t* colour = cellColours_.data();
+      kernels_.textLines(scaling::TextLinesJob{
+          outW_, in.columns, lines, groupLit_.data(), groupOut_.data(), cellStart_.data(), dotA_.data(), dotB_.data(),
+          {colour, colour + outW_, colour + 2 * outW_, colour + 3 * outW_}});
+    }
+    end = std::max(end, n + 1);
+    finishRows(end - 1, out, pitch);
+    n = end;
   }
+  remember(out, pitch);
+  if (incremental_) drawnText_ = true, drawnScan_ = in;
 }
 
 }  // namespace host

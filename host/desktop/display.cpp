@@ -1,5 +1,7 @@
 #include "host/desktop/display.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 
 namespace desktop {
@@ -39,6 +41,9 @@ bool Display::open(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
+  // The surface keeps what was drawn, so a frame writes, and sends to the screen, only
+  // the rows that changed.
+  scaler_.setIncremental(true);
   if (SDL_GetWindowSurface(window_) == nullptr) {
     error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
     return false;
@@ -51,16 +56,51 @@ Display::~Display() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-void Display::present(const host::Frame& frame) {
-  last_ = frame;
-  redraw();
+void Display::present(const pc::VgaState& vga, int64_t frameNumber) {
+  text_ = !vga.graphicsMode();
+  if (text_) {
+    host::scanText(vga, frameNumber, scan_);
+  } else {
+    host::renderFrame(vga, frameNumber, picture_);
+  }
+  shown_ = true;
+  draw();
 }
 
 void Display::redraw() {
-  // The surface is made anew when the window changes size.
+  measure();
+  draw();
+}
+
+void Display::measure() {
+  // The surface is made anew when SDL takes the window to have changed size, and it is
+  // as large as SDL takes the window to be. That is not always the window's real size:
+  // told to go fullscreen where no window manager is there to do it (Xvfb alone), SDL
+  // takes the screen's size while the X window keeps its own, and after going back it
+  // still does. What shows is the surface's top left corner, as large as the X window.
+  SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+  width_ = surface ? surface->w : 0;
+  height_ = surface ? surface->h : 0;
+  whole_ = true;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (surface && SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+    XWindowAttributes real;
+    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &real)) {
+      width_ = std::min(width_, real.width);
+      height_ = std::min(height_, real.height);
+    }
+  }
+#endif
+}
+
+void Display::draw() {
   SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
   if (surface == nullptr) return;
-  int outW = surface->w, outH = surface->h;
+  // Each frame within the surface as it is now, should it have changed since measure().
+  int outW = std::min(width_, surface->w), outH = std::min(height_, surface->h);
+  if (outW <= 0 || outH <= 0) return;
   // The monitor's picture is 4:3 whatever its pixel grid; black bars around it.
   int dstW = std::min(outW, outH * 4 / 3), dstH = dstW * 3 / 4;
   SDL_Rect dst{(outW - dstW) / 2, (outH - dstH) / 2, dstW, dstH};
@@ -68,33 +108,60 @@ void Display::redraw() {
                       {0, dst.y + dstH, outW, outH - dst.y - dstH},
                       {0, dst.y, dst.x, dstH},
                       {dst.x + dstW, dst.y, outW - dst.x - dstW, dstH}};
-  if (last_.width <= 0 || dstW <= 0) {
-    SDL_FillRect(surface, nullptr, 0);
+  // A new size, a new surface or a lost picture: all of it is drawn and sent again, else
+  // only the rows that changed.
+  bool whole = whole_ || surface != surface_ || outW != drawnW_ || outH != drawnH_;
+  surface_ = surface, drawnW_ = outW, drawnH_ = outH, whole_ = false;
+  if (whole) scaler_.forget();
+  rows_.clear();
+  if (!shown_ || dstW <= 0) {
+    SDL_Rect all{0, 0, outW, outH};
+    SDL_FillRect(surface, &all, 0);
+    whole = true;
   } else {
-    SDL_FillRects(surface, bars, 4, 0);
+    if (whole) SDL_FillRects(surface, bars, 4, 0);
     // Our pixels are 0x00RRGGBB: written straight in where the surface is laid out so.
     bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
                   surface->format->Gmask == 0x00FF00 && surface->format->Bmask == 0x0000FF;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    uint32_t* into;
+    int pitch;
     if (direct) {
-      auto* base = static_cast<uint8_t*>(surface->pixels) + dst.y * surface->pitch + dst.x * 4;
-      scaler_.scale(last_, dstW, dstH, reinterpret_cast<uint32_t*>(base), surface->pitch / 4);
+      into = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + dst.y * surface->pitch + dst.x * 4);
+      pitch = surface->pitch / 4;
     } else {
-      scaler_.scale(last_, dstW, dstH, scaled_);
-      auto* base = static_cast<uint8_t*>(surface->pixels) + dst.y * surface->pitch +
+      scaled_.resize(static_cast<size_t>(dstW) * dstH);
+      into = scaled_.data();
+      pitch = dstW;
+    }
+    if (text_) {
+      scaler_.scale(scan_, dstW, dstH, into, pitch);
+    } else {
+      scaler_.scale(picture_, dstW, dstH, into, pitch);
+    }
+    for (const host::SharpScaler::Rows& r : scaler_.written()) {
+      rows_.push_back(SDL_Rect{dst.x, dst.y + r.begin, dstW, r.end - r.begin});
+      if (direct) continue;
+      auto* base = static_cast<uint8_t*>(surface->pixels) + (dst.y + r.begin) * surface->pitch +
                    dst.x * surface->format->BytesPerPixel;
-      SDL_ConvertPixels(dstW, dstH, SDL_PIXELFORMAT_RGB888, scaled_.data(), dstW * 4, surface->format->format,
-                        base, surface->pitch);
+      SDL_ConvertPixels(dstW, r.end - r.begin, SDL_PIXELFORMAT_RGB888, &scaled_[static_cast<size_t>(r.begin) * dstW],
+                        dstW * 4, surface->format->format, base, surface->pitch);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   }
-  SDL_UpdateWindowSurface(window_);
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!rows_.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, rows_.data(), static_cast<int>(rows_.size()));
+  }
 }
 
 void Display::toggleFullscreen() {
   if (window_ == nullptr) return;
   bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // Where a window manager resizes the window, a size event follows and draws again.
+  redraw();
 }
 
 }  // namespace desktop

@@ -3,12 +3,13 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
-
 #include <vector>
 
 #include "host/common/renderer.h"
 #include "host/common/scaler.h"
+#include "platform/vga.h"
 
 namespace desktop {
 
@@ -18,16 +19,32 @@ class Display {
   bool open(std::string& error);
   ~Display();
 
-  void present(const host::Frame& frame);
-  void redraw();  // the last frame again (after a resize or an expose)
+  // What the monitor shows at frame `frameNumber` of the adapter's state `vga`.
+  void present(const pc::VgaState& vga, int64_t frameNumber);
+  // The last frame again, at the window's size as it is now: after a resize, an expose or
+  // a fullscreen toggle.
+  void redraw();
   void toggleFullscreen();
   uint32_t windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
  private:
+  void draw();
+  void measure();
+
   SDL_Window* window_ = nullptr;
-  host::Frame last_;
+  int width_ = 0, height_ = 0;  // the part of the window's surface that the window shows
+  // What the last frame was drawn into, and whether the next must draw all of it anyway.
+  SDL_Surface* surface_ = nullptr;
+  int drawnW_ = 0, drawnH_ = 0;
+  bool whole_ = true;
+  // The last frame, kept to draw again at another size: text as its scan (scaled straight
+  // from it), a picture as its pixels.
+  bool text_ = false, shown_ = false;
+  host::TextScan scan_;
+  host::Frame picture_;
   host::SharpScaler scaler_;
-  std::vector<uint32_t> scaled_;
+  std::vector<uint32_t> scaled_;  // where the surface's pixels are not laid out as ours
+  std::vector<SDL_Rect> rows_;    // what a frame changed
 };
 
 }  // namespace desktop

@@ -141,8 +141,7 @@ int main(int, char**) {
     if ((changed || blinkDue) && k != shownFrame) {
       machine.vga.snapshot(vga);
       shownGeneration = machine.vga.generation();
-      host::renderFrame(vga, k, frame);
-      display->present(frame);
+      display->present(vga, k);
       blinking = host::hasBlinkingContent(vga);
       shownFrame = k;
       changed = machine.vga.generation() != shownGeneration;
@@ -155,7 +154,9 @@ int main(int, char**) {
     if (changed || blinking) {
       int64_t next = changed ? k + 1 : (k / 8 + 1) * 8;
       auto due = host.at(pc::frameStart(next) + SCAN_OUT_DELAY);
-      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now()).count();
+      // Rounded up: rounded down, the last part of a millisecond before the frame would be
+      // spent asking SDL for events again and again with no time to wait.
+      auto ms = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now()).count();
       timeout = static_cast<int>(std::max<int64_t>(ms, 0));
     }
     SDL_Event e;
@@ -177,7 +178,10 @@ int main(int, char**) {
         } else if (key.scancode == SDL_SCANCODE_F5 && (key.mod & KMOD_CTRL)) {
           // Ctrl+F5, as the DOS emulators have it: the monitor's picture as the PC drew it,
           // before the window's scaling, into the current folder.
-          if (!e.key.repeat) saveScreenshot(frame);
+          if (!e.key.repeat && shownFrame >= 0) {
+            host::renderFrame(vga, shownFrame, frame);
+            saveScreenshot(frame);
+          }
         } else if (ended) {
           running = false;
         } else if (auto stroke = desktop::keystrokeFor(key)) {

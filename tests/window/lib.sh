@@ -13,14 +13,15 @@ need_tools() {
   for tool in "$@"; do command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }; done
 }
 
-# start_xvfb WORKDIR: starts Xvfb on a display it picks itself; sets xvfb (its pid) and
-# display, or skips the test when it does not come up. -noreset: by default the server
+# start_xvfb WORKDIR [XVFB ARGS...]: starts Xvfb on a display it picks itself; sets xvfb (its
+# pid) and display, or skips the test when it does not come up. -noreset: by default the server
 # starts itself over whenever its last client leaves, and a window opened in that moment
 # finds no display (SDL then falls back to a driver that draws nowhere).
 start_xvfb() {
   local dir=$1 fd
+  shift
   exec {fd}>"$dir/display"
-  Xvfb -displayfd $fd -noreset -screen 0 1024x768x24 >"$dir/xvfb.log" 2>&1 &
+  Xvfb -displayfd $fd -noreset -screen 0 1024x768x24 "$@" >"$dir/xvfb.log" 2>&1 &
   xvfb=$!
   exec {fd}>&-
   for _ in $(seq 200); do [[ -s $dir/display ]] && break; kill -0 $xvfb 2>/dev/null || break; sleep 0.05; done

@@ -127,3 +127,46 @@ TEST(Renderer, ScreenTextIsUtf8OfCodePage437WithSplitRowsFromPageZero) {
   EXPECT_EQ(attrs.substr(0, 6), "071f07");
   EXPECT_EQ(attrs.size(), 25u * 161);
 }
+
+TEST(Renderer, TheCursorCoversItsLinesOfItsCellForEightFramesOfSixteen) {
+  Pc p;
+  p.glyph(' ', 0x00);
+  const uint16_t cell = 2 * 80 + 5;  // row 2, column 5
+  p.m.vga.update([&](pc::VgaState& s) {
+    s.crtc[0x0A] = 14;  // lines 14 and 15
+    s.crtc[0x0B] = 15;
+    s.crtc[0x0E] = cell >> 8;
+    s.crtc[0x0F] = cell & 0xFF;
+  });
+  auto s = p.state();
+  EXPECT_TRUE(host::hasBlinkingContent(s));
+  struct Case {
+    int frame, x, y;
+    uint32_t colour;
+  } cases[] = {
+      {0, 45, 46, GREY},  {7, 53, 47, GREY},   // all nine dots of its lines
+      {0, 45, 45, BLACK}, {0, 54, 46, BLACK},  // not the line above, not the next cell
+      {8, 45, 46, BLACK}, {16, 45, 46, GREY},  // hidden for eight frames
+  };
+  host::Frame f;
+  for (const auto& c : cases) {
+    host::renderFrame(s, c.frame, f);
+    EXPECT_EQ(at(f, c.x, c.y), c.colour) << "frame " << c.frame << " at " << c.x << "," << c.y;
+  }
+  p.m.vga.update([](pc::VgaState& st) { st.crtc[0x0A] |= 0x20; });  // switched off
+  host::renderFrame(p.state(), 0, f);
+  EXPECT_EQ(at(f, 45, 46), BLACK);
+}
+
+TEST(Renderer, EightDotCellsHaveNoNinthColumn) {
+  Pc p;
+  p.glyph(0xC4, 0x01);  // a line-drawing character, rightmost dot lit
+  p.glyph(' ', 0x00);
+  pc::pokew(0xB800, 0, 0x07C4);
+  p.m.vga.update([](pc::VgaState& s) { s.seq[1] |= 0x01; });
+  host::Frame f;
+  host::renderFrame(p.state(), 0, f);
+  ASSERT_EQ(f.width, 640);
+  EXPECT_EQ(at(f, 7, 0), GREY);
+  EXPECT_EQ(at(f, 8, 0), BLACK);  // the next cell's first dot
+}
