@@ -183,7 +183,9 @@ int main(int, char**) {
             saveScreenshot(frame);
           }
         } else if (ended) {
-          running = false;
+          // Shift, Ctrl, Alt alone are no key to the PC's keyboard buffer either, and Ctrl or
+          // Alt pressed on the way to Ctrl+F5 or Alt+Enter must not end the credits.
+          if (key.scancode < SDL_SCANCODE_LCTRL || key.scancode > SDL_SCANCODE_RGUI) running = false;
         } else if (auto stroke = desktop::keystrokeFor(key)) {
           // Auto-repeat arrives as further presses, as the keyboard's typematic sends them.
           machine.pressKey(*stroke);
