@@ -1,65 +1,102 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target of a fuzz build for a bounded time each and fails on the first
-# crash or sanitizer report.
+# Runs every libFuzzer target of a fuzz build for a bounded time (or number of executions)
+# each, and fails on the first crash or sanitizer report.
 #   bash scripts/run-fuzzers.sh [BUILD_DIR]      (default build-fuzz; `make fuzz` calls it)
-# FUZZ_SECONDS sets the time per target (default 30). Corpora are kept in BUILD_DIR/fuzz-corpus
-# so that later runs start where earlier ones stopped; crash inputs land in BUILD_DIR/fuzz-crashes.
+# FUZZ_SECONDS   time per target (default 30)
+# FUZZ_RUNS      executions per target instead, in all (a long run: FUZZ_RUNS=10000000)
+# FUZZ_WORKERS   processes per target (default 1); they share the corpus and split FUZZ_RUNS
+# FUZZ_TARGETS   the targets to run, separated by spaces (default: all)
+# The seeds are written afresh by the build's fuzz_seeds (from the tests' fixtures, the sample
+# issue's sources and the packed sample program) into BUILD_DIR/fuzz-seeds. What the fuzzers
+# find is kept in BUILD_DIR/fuzz-corpus so that later runs start where earlier ones stopped;
+# crash inputs land in BUILD_DIR/fuzz-crashes, logs in BUILD_DIR/fuzz-logs. At the end a
+# table gives each target's executions, the edges (cov) and features (ft) its corpus reaches,
+# and its time; it is also written to BUILD_DIR/fuzz-summary.md.
 set -euo pipefail
 
 build=${1:-build-fuzz}
+build=$(cd "$build" && pwd)
 seconds=${FUZZ_SECONDS:-30}
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+runs=${FUZZ_RUNS:-}
+workers=${FUZZ_WORKERS:-1}
 bin="$build/bin"
+seeds="$build/fuzz-seeds"
 corpora="$build/fuzz-corpus"
 crashes="$build/fuzz-crashes"
-mkdir -p "$corpora" "$crashes"
+logs="$build/fuzz-logs"
+mkdir -p "$corpora" "$crashes" "$logs"
 
-targets=(index_loader_fuzz listing_fuzz plain_text_fuzz ansi_art_fuzz binary_text_fuzz xbin_fuzz cell_text_fuzz picture_fuzz
-         manifest_fuzz module_player_fuzz)
+all_targets=(index_loader_fuzz article_reader_fuzz settings_fuzz key_script_fuzz listing_fuzz plain_text_fuzz
+             ansi_art_fuzz binary_text_fuzz xbin_fuzz cell_text_fuzz picture_fuzz manifest_fuzz module_player_fuzz)
+read -r -a targets <<<"${FUZZ_TARGETS:-${all_targets[*]}}"
 
-# Seeds: the sample issue's own sources, and the issue inside the packed sample program.
-seed() {
-  local target=$1
-  shift
-  mkdir -p "$corpora/$target"
-  for f in "$@"; do [[ -f $f ]] && cp -n "$f" "$corpora/$target/" 2>/dev/null || true; done
-}
-seed plain_text_fuzz "$root"/issue/articles/*.txt
-seed ansi_art_fuzz "$root"/issue/art/*.ans
-seed picture_fuzz "$root"/issue/pictures/*.png
-seed manifest_fuzz "$root"/issue/manifest.toml
-seed module_player_fuzz "$build"/dist/*.mod
-mkdir -p "$corpora/index_loader_fuzz" "$corpora/listing_fuzz" "$corpora/binary_text_fuzz" "$corpora/xbin_fuzz"
-packed="$build/dist/ZEPHY.EXE"
-if [[ -f $packed && -x $bin/zephy-pack ]]; then
-  offset=$("$bin/zephy-pack" list "$packed" | sed -n 's/.*issue at \([0-9]*\).*/\1/p' | head -n 1)
-  if [[ -n $offset ]]; then
-    tail -c +"$((offset + 1))" "$packed" >"$corpora/index_loader_fuzz/sample-issue"
-    # A packed program in miniature: the stamp, saying the issue starts right behind it.
-    { printf '\xd6Zephyrine:issu\xe5\x14\x00\x00\x00'; cat "$corpora/index_loader_fuzz/sample-issue"; } \
-      >"$corpora/listing_fuzz/sample-packed"
-  fi
-fi
-
-failed=()
-for target in "${targets[@]}"; do
-  if [[ ! -x $bin/$target ]]; then
-    echo "run-fuzzers: $bin/$target is missing (configure with the fuzz preset and build first)" >&2
+for tool in fuzz_seeds "${targets[@]}"; do
+  if [[ ! -x $bin/$tool ]]; then
+    echo "run-fuzzers: $bin/$tool is missing (configure with the fuzz preset and build first)" >&2
     exit 1
-  fi
-  echo "== $target: ${seconds}s"
-  if ! "$bin/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
-       -artifact_prefix="$crashes/$target-" "$corpora/$target" 2>"$build/$target.log"; then
-    failed+=("$target")
-    tail -n 40 "$build/$target.log" >&2
-  else
-    grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$build/$target.log" | tr '\n' ' '
-    echo
   fi
 done
 
+rm -rf "$seeds"
+"$bin/fuzz_seeds" "$seeds" "$build/dist/ZEPHY.EXE"
+mkdir -p "$seeds/module_player_fuzz"
+for f in "$build"/dist/*.mod; do [[ -f $f ]] && cp "$f" "$seeds/module_player_fuzz/"; done
+
+if [[ -n $runs ]]; then
+  per_worker=$(((runs + workers - 1) / workers))
+  budget=(-runs="$per_worker")
+  what="$runs executions"
+else
+  budget=(-max_total_time="$seconds")
+  what="${seconds}s"
+fi
+
+summary="$build/fuzz-summary.md"
+{
+  echo "| target | executions | edges (cov) | of | features (ft) | time |"
+  echo "|---|---:|---:|---:|---:|---:|"
+} >"$summary"
+
+failed=()
+for target in "${targets[@]}"; do
+  corpus="$corpora/$target"
+  log="$logs/$target"
+  mkdir -p "$corpus" "$seeds/$target"
+  rm -rf "$log"
+  mkdir -p "$log"
+  echo "== $target: $what, $workers worker(s)"
+  options=("${budget[@]}" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes/$target-")
+  start=$(date +%s)
+  status=0
+  if [[ $workers -gt 1 ]]; then
+    # libFuzzer writes each job's output to fuzz-N.log in the folder it runs in.
+    (cd "$log" && "$bin/$target" -jobs="$workers" -workers="$workers" "${options[@]}" "$corpus" "$seeds/$target" \
+       >"$log/main.log" 2>&1) || status=$?
+  else
+    "$bin/$target" "${options[@]}" "$corpus" "$seeds/$target" >"$log/fuzz-0.log" 2>&1 || status=$?
+  fi
+  elapsed=$(($(date +%s) - start))
+  if [[ $status -ne 0 ]] || grep -qE '^==[0-9]+==ERROR|^SUMMARY: (Address|Undefined|Leak)Sanitizer|deadly signal' "$log"/*.log; then
+    failed+=("$target")
+    for f in "$log"/fuzz-*.log; do grep -qE 'ERROR|SUMMARY' "$f" && tail -n 40 "$f" >&2; done
+    continue
+  fi
+  executions=$(cat "$log"/fuzz-*.log | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{ s += $1 } END { print s + 0 }')
+  # What the corpus reaches, measured once over it all, whatever the number of workers.
+  "$bin/$target" -runs=0 "$corpus" "$seeds/$target" >"$log/reach.log" 2>&1 || true
+  reach=$(grep -m1 INITED "$log/reach.log" || true)
+  cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$reach")
+  ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$reach")
+  # The edges instrumented, reached or not.
+  edges=$(sed -n 's/^INFO: Loaded 1 modules *(\([0-9]*\) inline 8-bit counters.*/\1/p' "$log/reach.log" | head -n 1)
+  echo "   $executions executions, cov $cov of $edges, ft $ft, ${elapsed}s"
+  echo "| $target | $executions | $cov | $edges | $ft | ${elapsed}s |" >>"$summary"
+done
+
+echo
+cat "$summary"
 if [[ ${#failed[@]} -gt 0 ]]; then
-  echo "run-fuzzers: crashes or sanitizer reports in: ${failed[*]} (inputs in $crashes)" >&2
+  echo "run-fuzzers: crashes or sanitizer reports in: ${failed[*]} (inputs in $crashes, logs in $logs)" >&2
   exit 1
 fi
-echo "run-fuzzers: all ${#targets[@]} targets ran ${seconds}s each without a crash"
+echo "run-fuzzers: all ${#targets[@]} targets ran ($what each) without a crash"

@@ -1,12 +1,11 @@
 // Feeds arbitrary bytes to the player as a song file: the loader must refuse it or load it,
 // and a loaded song must then play (sequencer and mixer, a second of interrupts) without
 // touching memory outside the player's own, whatever its patterns and samples say.
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/tests/scratch_folder.h"
 #include "platform/tests/test_host.h"
 #include "player/player.h"
 #include "player/player_state.h"
@@ -15,19 +14,14 @@ namespace {
 
 struct Harness {
   Harness() {
-    char pattern[] = "/tmp/zephy-song-fuzz-XXXXXX";
-    directory = ::mkdtemp(pattern);
     pc::MachineConfig config;
-    config.directory = directory;
+    config.directory = folder.path;
     pc = std::make_unique<pc::testing::TestPc>(config);
     playerInit(AUTO_DEVICE);
     playerSetRate(8000);
   }
-  ~Harness() {
-    pc.reset();
-    std::filesystem::remove_all(directory);
-  }
-  std::filesystem::path directory;
+  ~Harness() { pc.reset(); }
+  pc::testing::ScratchFolder folder{"zephy-song-fuzz-"};
   std::unique_ptr<pc::testing::TestPc> pc;
 };
 
@@ -36,7 +30,7 @@ struct Harness {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Harness h;
   {
-    std::ofstream out(h.directory / "SONG.MOD", std::ios::binary | std::ios::trunc);
+    std::ofstream out(h.folder.path / "SONG.MOD", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   if (playerLoadModule("SONG.MOD") == 0 && playerStart()) h.pc->host.advance(1'000'000'000);

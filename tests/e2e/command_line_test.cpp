@@ -57,6 +57,7 @@ TEST(HeadlessCommandLine, BadOnesExitWithUsageAndAMessage) {
       {"Space Sapce", {}},
       {"wait:", {}},
       {"wait:-1", {}},
+      {"wait:-0", {}},  // a sign, though the count is 0 (found by key_script_fuzz)
       {"wait:1x", {}},
       {"wait:99999999999999999999", {}},
       {"~", {}},

@@ -1,0 +1,73 @@
+// Feeds any bytes to loadSettings as ZEPHY.CFG. However long the file and whatever its bytes,
+// the loader must keep the choices inside the ranges the magazine has (font 0..6, design
+// 0..4, song 0..5), keep the three bytes as read, fail only for a file shorter than three
+// bytes (then leaving the choices as they were), and give its handle back; what it saves
+// must load again as the same choices.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/shell/settings.h"
+#include "assets/fonts/fonts.h"
+#include "platform/tests/scratch_folder.h"
+#include "platform/tests/test_host.h"
+
+namespace {
+
+void check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+struct Harness {
+  Harness() {
+    pc::MachineConfig config;
+    config.directory = folder.path;
+    pc = std::make_unique<pc::testing::TestPc>(config);
+  }
+  ~Harness() { pc.reset(); }
+  pc::testing::ScratchFolder folder{"zephy-settings-fuzz-"};
+  std::unique_ptr<pc::testing::TestPc> pc;
+};
+
+bool inRange(const Settings& s) {
+  return s.font >= 0 && s.font < FONT_COUNT && s.interface >= 0 && s.interface < INTERFACE_COUNT && s.song >= 0 &&
+         s.song < SONG_COUNT;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Harness h;
+  {
+    std::ofstream out(h.folder.path / "ZEPHY.CFG", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  // Choices already made in this run (by the pickers), so that a failed load is seen to
+  // leave them alone.
+  settings = Settings{};
+  settings.font = 2, settings.interface = 3, settings.song = 1;
+  const Settings before = settings;
+
+  const bool loaded = loadSettings();
+  check(loaded == (size >= 3));
+  check(h.pc->m->files.openCount() == 0);
+  check(inRange(settings));
+  if (!loaded) {
+    check(settings.font == before.font && settings.interface == before.interface && settings.song == before.song);
+    return 0;
+  }
+  check(settings.fontInFile == data[0] && settings.interfaceInFile == data[1] && settings.songInFile == data[2]);
+  check(settings.font == (data[0] < FONT_COUNT ? data[0] : 0));
+  check(settings.interface == (data[1] < INTERFACE_COUNT ? data[1] : 0));
+  check(settings.song == (data[2] < SONG_COUNT ? data[2] : 0));
+
+  const Settings loadedNow = settings;
+  saveSettings();
+  settings = Settings{};
+  check(loadSettings());
+  check(settings.font == loadedNow.font && settings.interface == loadedNow.interface && settings.song == loadedNow.song);
+  check(!settingsChanged());
+  check(h.pc->m->files.openCount() == 0);
+  return 0;
+}
