@@ -26,8 +26,8 @@ crashes="$build/fuzz-crashes"
 logs="$build/fuzz-logs"
 mkdir -p "$corpora" "$crashes" "$logs"
 
-all_targets=(index_loader_fuzz article_reader_fuzz settings_fuzz key_script_fuzz listing_fuzz plain_text_fuzz
-             ansi_art_fuzz binary_text_fuzz xbin_fuzz cell_text_fuzz picture_fuzz manifest_fuzz module_player_fuzz)
+all_targets=(index_loader_fuzz article_reader_fuzz settings_fuzz key_script_fuzz listing_fuzz extract_fuzz
+             plain_text_fuzz ansi_art_fuzz binary_text_fuzz xbin_fuzz cell_text_fuzz picture_fuzz manifest_fuzz module_player_fuzz)
 read -r -a targets <<<"${FUZZ_TARGETS:-${all_targets[*]}}"
 
 for tool in fuzz_seeds "${targets[@]}"; do

@@ -94,7 +94,8 @@ class ManifestReader {
     if (placed && unplaced)
       refuse(unplaced->line, "this article gives no offset, but the article at line " + std::to_string(placed->line) +
                                  " does: give every article its offset, or none");
-    manifest.placed = placed && !unplaced;
+    // With no article at all, a spare file is the whole of the data, laid out by hand too.
+    manifest.placed = !unplaced && (placed || manifest.spare);
     if (manifest.spare && !manifest.placed)
       refuse(manifest.spareLine, "spare bytes lie between articles that give their offsets; no article here gives one");
   }

@@ -230,6 +230,7 @@ void writeIssues(const std::string& sample) {
   auto packedSeed = [&](const std::string& name, const Bytes& bytes) {
     put("index_loader_fuzz", name, bytes);
     put("listing_fuzz", name, bytes);
+    put("extract_fuzz", name, bytes);
   };
   packedSeed("every-kind", miniaturePacked(every));
   packedSeed("one-article", miniaturePacked(one));

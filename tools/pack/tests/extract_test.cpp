@@ -183,6 +183,9 @@ INSTANTIATE_TEST_SUITE_P(
             {"empty = true"},
             PACKERS_OWN_LAYOUT},
         Odd{"NoArticleAtAll", [] { return assembleIssue(IssueSections{}); }, {"empty = true"}, PACKERS_OWN_LAYOUT},
+        Odd{"NoArticleAtAllButBytesBehindTheIndex",
+            [] { return handIssue(Index{}, Bytes{0x1B, 0x00, 0xFF}); },
+            {"empty = true", "spare = \"data/spare.bin\""}},
         Odd{"FortyCharacterFieldsWithoutNul",
             [] {
               IssueSections s = everySection([](int) { return someText("x"); });
