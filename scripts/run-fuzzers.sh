@@ -25,6 +25,9 @@ corpora="$build/fuzz-corpus"
 crashes="$build/fuzz-crashes"
 logs="$build/fuzz-logs"
 mkdir -p "$corpora" "$crashes" "$logs"
+# One thread a worker: the picture converter's colour reduction would otherwise start a thread
+# per core in every worker.
+export OMP_NUM_THREADS=${OMP_NUM_THREADS:-1}
 
 all_targets=(index_loader_fuzz article_reader_fuzz settings_fuzz key_script_fuzz listing_fuzz extract_fuzz
              plain_text_fuzz ansi_art_fuzz binary_text_fuzz xbin_fuzz cell_text_fuzz picture_fuzz manifest_fuzz module_player_fuzz)
