@@ -17,9 +17,12 @@
 #include "content/index/issue_offset.h"
 #include "platform/dos.h"
 #include "platform/tests/scratch_folder.h"
+#include "platform/tests/fuzz_check.h"
 #include "platform/tests/test_host.h"
 
 namespace {
+
+using pc::testing::fuzzCheck;
 
 struct Harness {
   Harness() {
@@ -35,10 +38,6 @@ struct Harness {
   std::unique_ptr<pc::testing::TestPc> pc;
   uint8_t marker[ISSUE_STAMP_MARKER_SIZE];
 };
-
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
 
 // What loading the file must end in, walked through as the index's layout says: 0 loaded,
 // else the error code.
@@ -78,26 +77,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const pc::ProgramExit& e) {
     outcome = e.code;
   }
-  check(outcome == expected);
+  fuzzCheck(outcome == expected);
 
   if (outcome == 0) {
     uint32_t articles = 0;
     uint64_t at = offset;
     for (const SectionTable& s : contentIndex.sections) {
-      check(s.count >= 0 && s.count <= MAX_SECTION_ARTICLES);
-      check((s.entries == nullptr) == (s.count == 0));
+      fuzzCheck(s.count >= 0 && s.count <= MAX_SECTION_ARTICLES);
+      fuzzCheck((s.entries == nullptr) == (s.count == 0));
       at += 2;
       // Every entry as the file holds it, byte for byte.
-      if (s.count > 0) check(std::memcmp(s.entries, data + at, size_t{ARTICLE_ENTRY_SIZE} * s.count) == 0);
+      if (s.count > 0) fuzzCheck(std::memcmp(s.entries, data + at, size_t{ARTICLE_ENTRY_SIZE} * s.count) == 0);
       at += size_t{ARTICLE_ENTRY_SIZE} * s.count;
       articles += static_cast<uint32_t>(s.count);
     }
-    check(contentIndex.dataBase == offset + 18 + ARTICLE_ENTRY_SIZE * articles);
-    check(contentIndex.dataBase <= size);
-    check(h.pc->m->files.openCount() == 0);
-    check(h.err.str().empty());
+    fuzzCheck(contentIndex.dataBase == offset + 18 + ARTICLE_ENTRY_SIZE * articles);
+    fuzzCheck(contentIndex.dataBase <= size);
+    fuzzCheck(h.pc->m->files.openCount() == 0);
+    fuzzCheck(h.err.str().empty());
   } else {
-    check(h.err.str() == ERROR_MESSAGES[outcome]);
+    fuzzCheck(h.err.str() == ERROR_MESSAGES[outcome]);
   }
 
   for (SectionTable& s : contentIndex.sections) pc::farRelease(s.entries);
@@ -105,6 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A failed load leaves the file open, as the program's end would reclaim it; here the
   // next input comes instead, so the handle must not pile up.
   for (int16_t handle = 5; handle < 20; ++handle) dos::closeFile(handle);
-  check(h.pc->m->farHeap.blockCount() == 0);
+  fuzzCheck(h.pc->m->farHeap.blockCount() == 0);
   return 0;
 }

@@ -16,10 +16,10 @@ std::optional<std::vector<KeyItem>> parseKeyScript(const std::string& text, std:
     if (word.rfind("wait:", 0) == 0) {
       int64_t n = -1;
       auto digits = std::string_view(word).substr(5);
-      // Digits only: from_chars would take a sign, and "wait:-0" is no count of frames.
+      // Digits only (from_chars would take a sign, and "wait:-0" is no count of frames); then
+      // from_chars reads them all unless the count is too large.
       bool allDigits = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
-      auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-      if (!allDigits || ec != std::errc() || end != digits.data() + digits.size() || n < 0) {
+      if (!allDigits || std::from_chars(digits.data(), digits.data() + digits.size(), n).ec != std::errc()) {
         error = "bad wait item '" + word + "' (wait:N with N frames)";
         return std::nullopt;
       }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/tests/fuzz_check.h"
 #include "platform/tests/scratch_folder.h"
 #include "platform/tests/test_host.h"
 #include "player/player.h"
@@ -35,6 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (playerLoadModule("SONG.MOD") == 0 && playerStart()) h.pc->host.advance(1'000'000'000);
   playerStop();
-  if (h.pc->m->memory.blockCount() != 0 || h.pc->m->files.openCount() != 0) __builtin_trap();
+  pc::testing::fuzzCheck(h.pc->m->memory.blockCount() == 0 && h.pc->m->files.openCount() == 0);
   return 0;
 }

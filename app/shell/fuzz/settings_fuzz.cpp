@@ -11,13 +11,12 @@
 #include "app/shell/settings.h"
 #include "assets/fonts/fonts.h"
 #include "platform/tests/scratch_folder.h"
+#include "platform/tests/fuzz_check.h"
 #include "platform/tests/test_host.h"
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
+using pc::testing::fuzzCheck;
 
 struct Harness {
   Harness() {
@@ -50,24 +49,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Settings before = settings;
 
   const bool loaded = loadSettings();
-  check(loaded == (size >= 3));
-  check(h.pc->m->files.openCount() == 0);
-  check(inRange(settings));
+  fuzzCheck(loaded == (size >= 3));
+  fuzzCheck(h.pc->m->files.openCount() == 0);
+  fuzzCheck(inRange(settings));
   if (!loaded) {
-    check(settings.font == before.font && settings.interface == before.interface && settings.song == before.song);
+    fuzzCheck(settings.font == before.font && settings.interface == before.interface && settings.song == before.song);
     return 0;
   }
-  check(settings.fontInFile == data[0] && settings.interfaceInFile == data[1] && settings.songInFile == data[2]);
-  check(settings.font == (data[0] < FONT_COUNT ? data[0] : 0));
-  check(settings.interface == (data[1] < INTERFACE_COUNT ? data[1] : 0));
-  check(settings.song == (data[2] < SONG_COUNT ? data[2] : 0));
+  fuzzCheck(settings.fontInFile == data[0] && settings.interfaceInFile == data[1] && settings.songInFile == data[2]);
+  fuzzCheck(settings.font == (data[0] < FONT_COUNT ? data[0] : 0));
+  fuzzCheck(settings.interface == (data[1] < INTERFACE_COUNT ? data[1] : 0));
+  fuzzCheck(settings.song == (data[2] < SONG_COUNT ? data[2] : 0));
 
   const Settings loadedNow = settings;
   saveSettings();
   settings = Settings{};
-  check(loadSettings());
-  check(settings.font == loadedNow.font && settings.interface == loadedNow.interface && settings.song == loadedNow.song);
-  check(!settingsChanged());
-  check(h.pc->m->files.openCount() == 0);
+  fuzzCheck(loadSettings());
+  fuzzCheck(settings.font == loadedNow.font && settings.interface == loadedNow.interface && settings.song == loadedNow.song);
+  fuzzCheck(!settingsChanged());
+  fuzzCheck(h.pc->m->files.openCount() == 0);
   return 0;
 }

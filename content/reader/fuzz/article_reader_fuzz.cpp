@@ -27,6 +27,7 @@
 #include "content/reader/article_reader.h"
 #include "platform/dos.h"
 #include "platform/tests/scratch_folder.h"
+#include "platform/tests/fuzz_check.h"
 #include "platform/tests/test_host.h"
 #include "ui/designs/menu_pages.h"
 #include "video/keys.h"
@@ -34,6 +35,8 @@
 #include "video/vga_control.h"
 
 namespace {
+
+using pc::testing::fuzzCheck;
 
 constexpr uint32_t PROGRAM_BYTES = 64;  // a stand-in for the program in front of the issue
 
@@ -48,10 +51,6 @@ const Keys KEYS[4] = {
     {{KEY_END, KEY_DOWN, KEY_PGDN, KEY_HOME, KEY_UP, KEY_PGUP, KEY_ESC}, {KEY_UP, KEY_ESC}},
     {{KEY_ENTER, KEY_LEFT, KEY_F1, KEY_ESC, KEY_PGDN, KEY_ESC}, {KEY_F1, KEY_ESC}},
 };
-
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
 
 // The program up to the browse loop: a machine switched on, the index loaded, text mode in
 // the magazine's font, the design made current. (The pages of the pickers are left out: only
@@ -140,27 +139,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
       int outcome = 0;
       try {
-        check(showArticle(&entry));  // Esc: back to the list
+        fuzzCheck(showArticle(&entry));  // Esc: back to the list
       } catch (const pc::ProgramExit& e) {
         outcome = e.code;
       } catch (const pc::MachineHalt&) {
-        check(false);  // still waiting for keys after Esc
+        fuzzCheck(false);  // still waiting for keys after Esc
       }
 
       if (outcome == 0) {
-        check(expected == 0);
-        check(p.host.typed.empty());
-        check(p.m->farHeap.blockCount() == blocks);
-        check(p.m->files.openCount() == 0);
+        fuzzCheck(expected == 0);
+        fuzzCheck(p.host.typed.empty());
+        fuzzCheck(p.m->farHeap.blockCount() == blocks);
+        fuzzCheck(p.m->files.openCount() == 0);
         pc::VgaState vga;
         p.m->vga.snapshot(vga);
-        check(!vga.graphicsMode());
-        check(getActivePage() == (entry.type == Picture ? pageBefore : PAGE_READER));
+        fuzzCheck(!vga.graphicsMode());
+        fuzzCheck(getActivePage() == (entry.type == Picture ? pageBefore : PAGE_READER));
         p.m->farHeap.setLimit(-1);
       } else {
         // A refusal: the error the entry earns, or no memory where the heap was made short.
-        check(outcome == expected || (limited && outcome == ERR_ARTICLE_ALLOC));
-        check(run.errors.str() == ERROR_MESSAGES[outcome]);
+        fuzzCheck(outcome == expected || (limited && outcome == ERR_ARTICLE_ALLOC));
+        fuzzCheck(run.errors.str() == ERROR_MESSAGES[outcome]);
         // The program has ended here. Rather than start it again for the next entry (most
         // of the time a fuzz run would take), carry on in the text mode fatalError left:
         // the reader draws its own page and the viewer sets up text mode on its way back.

@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "host/headless/key_script.h"
+#include "platform/tests/fuzz_check.h"
 #include "platform/tests/test_host.h"
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
+using pc::testing::fuzzCheck;
 
 // The key names of the README, written out again rather than taken from the host.
 bool isKeyName(std::string_view n) {
@@ -82,15 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto items = host::parseKeyScript(text, error);
   Expected expected;
   const bool good = expectedItems(text, expected);
-  check(items.has_value() == good);
+  fuzzCheck(items.has_value() == good);
   if (!items) {
-    check(!error.empty());
+    fuzzCheck(!error.empty());
     return 0;
   }
-  check(items->size() == expected.kinds.size());
+  fuzzCheck(items->size() == expected.kinds.size());
   for (size_t i = 0; i < items->size(); ++i) {
-    check((*items)[i].kind == expected.kinds[i]);
-    if (expected.kinds[i] == host::KeyItem::WAIT_FRAMES) check((*items)[i].frames == expected.frames[i]);
+    fuzzCheck((*items)[i].kind == expected.kinds[i]);
+    if (expected.kinds[i] == host::KeyItem::WAIT_FRAMES) fuzzCheck((*items)[i].frames == expected.frames[i]);
   }
 
   // Each key's earliest frame: the sum of the waits before it, where it cannot be passed.
@@ -146,10 +145,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         w = script.keyboardChecked(frame, empty, *pc.m);
       } else {
         w = script.keyWait(frame, *pc.m);
-        check(w != host::KeyScript::Wait::NOTHING);
+        fuzzCheck(w != host::KeyScript::Wait::NOTHING);
       }
       if (w == host::KeyScript::Wait::USED_UP) {
-        check(script.usedUp() && pc.m->keyboard.pending() == 0);
+        fuzzCheck(script.usedUp() && pc.m->keyboard.pending() == 0);
         usedUp = true;
       }
       readAll();
@@ -159,17 +158,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // Keys in the script's order, unless the buffer filled up and some were lost.
-  check(typed.size() <= keys.size());
+  fuzzCheck(typed.size() <= keys.size());
   if (!filled) {
     for (size_t i = 0; i < typed.size(); ++i) {
-      check(typed[i].word() == keys[i].word());
-      check(typedAt[i] >= earliest[i]);
+      fuzzCheck(typed[i].word() == keys[i].word());
+      fuzzCheck(typedAt[i] >= earliest[i]);
     }
-    if (usedUp) check(typed.size() == keys.size());
+    if (usedUp) fuzzCheck(typed.size() == keys.size());
     // A script whose waits fit in the frames run, with 64 frames of polling for each item
     // besides, must have been used up.
     const auto itemCount = static_cast<int64_t>(expected.kinds.size());
-    if (waited < FRAME_LIMIT - 66 * (itemCount + 1)) check(usedUp);
+    if (waited < FRAME_LIMIT - 66 * (itemCount + 1)) fuzzCheck(usedUp);
   }
   return 0;
 }

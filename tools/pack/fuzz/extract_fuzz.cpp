@@ -1,14 +1,12 @@
 // Feeds any bytes to `extract` as a packed ZEPHY.EXE. Whatever they say, what extraction
 // writes must stay inside its folder, each file once; and when it reports no fault, the
 // folder it wrote must build back to the very issue the bytes hold, byte for byte.
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "platform/tests/scratch_folder.h"
 #include "tools/pack/diagnostics.h"
 #include "tools/pack/fuzz/fuzz_checks.h"
 #include "tools/pack/issue_builder.h"
@@ -31,15 +29,6 @@ bool staysInside(std::string_view path) {
   }
 }
 
-const std::filesystem::path& scratch() {
-  static const std::filesystem::path folder = [] {
-    std::string name = (std::filesystem::temp_directory_path() / "zephy-extract-fuzz-XXXXXX").string();
-    if (mkdtemp(name.data()) == nullptr) std::abort();
-    return std::filesystem::path(name);
-  }();
-  return folder;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -58,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!sources.faults.empty()) return 0;
 
-  const std::filesystem::path out = scratch() / "out";
+  static const pc::testing::ScratchFolder scratch("zephy-extract-fuzz-");
+  const std::filesystem::path out = scratch.path / "out";
   std::filesystem::remove_all(out);
   writeSources(sources, out, false);
   Diagnostics diagnostics;
