@@ -1,5 +1,6 @@
 #include "platform/dos_files.h"
 
+#include "files/output_file.h"
 #include "platform/dos.h"
 
 #include <sys/stat.h>
@@ -44,8 +45,11 @@ bool hostFileReadOnly(const std::filesystem::path& path) {
 
 DosFiles::DosFiles(std::filesystem::path directory) : directory_(std::move(directory)) {}
 
+// A file still open when the machine goes away is closed as a process's end closes it; a
+// created one that was never closed keeps the old file.
 DosFiles::~DosFiles() {
-  for (auto& [handle, file] : open_) std::fclose(file);
+  for (auto& [number, handle] : open_)
+    if (!handle.created) std::fclose(handle.file);
 }
 
 void DosFiles::setStandardStreams(std::ostream* output, std::ostream* error) {
@@ -85,16 +89,15 @@ bool DosFiles::injectedFailure(Call call) {
   return true;
 }
 
-int16_t DosFiles::adopt(std::FILE* file, const std::filesystem::path& writtenPath) {
-  if (file == nullptr) return -1;
+int16_t DosFiles::adopt(Handle handle) {
+  if (handle.file == nullptr) return -1;
   for (int16_t h = FIRST_HANDLE; h < FIRST_HANDLE + MAX_OPEN; ++h) {
     if (!open_.count(h)) {
-      open_[h] = file;
-      if (!writtenPath.empty()) writable_[h] = writtenPath;
+      open_[h] = std::move(handle);
       return h;
     }
   }
-  std::fclose(file);
+  if (!handle.created) std::fclose(handle.file);
   return -1;
 }
 
@@ -107,9 +110,9 @@ int16_t DosFiles::open(const char* name, uint8_t access) {
   if (!std::filesystem::is_regular_file(path, ec)) return -1;
   if ((access & 3) == dos::WRITE_ONLY || (access & 3) == dos::READ_WRITE) {
     if (hostFileReadOnly(path)) return -1;
-    return adopt(std::fopen(path.c_str(), "r+b"), path);
+    return adopt({std::fopen(path.c_str(), "r+b"), nullptr, path, false});
   }
-  return adopt(std::fopen(path.c_str(), "rb"));
+  return adopt({std::fopen(path.c_str(), "rb"), nullptr, {}, false});
 }
 
 int16_t DosFiles::create(const char* name, uint16_t attributes) {
@@ -123,19 +126,24 @@ int16_t DosFiles::create(const char* name, uint16_t attributes) {
     // DOS refuses to replace a read-only file or anything that is not a plain file.
     if (!std::filesystem::is_regular_file(path, ec) || hostFileReadOnly(path)) return -1;
   }
-  return adopt(std::fopen(path.c_str(), "w+b"), path);
+  if (open_.size() >= MAX_OPEN) return -1;
+  auto created = std::make_unique<files::OutputFile>();
+  if (!created->open(path)) return -1;
+  std::FILE* file = created->stream();
+  return adopt({file, std::move(created), path, false});
 }
 
 int32_t DosFiles::read(int16_t handle, void* buffer, uint16_t bytes) {
   std::lock_guard lock(mutex_);
   auto it = open_.find(handle);
   if (it == open_.end() || (buffer == nullptr && bytes > 0) || injectedFailure(Call::READ)) return -1;
-  size_t got = std::fread(buffer, 1, bytes, it->second);
-  if (got < bytes && std::ferror(it->second)) {
-    std::clearerr(it->second);
+  std::FILE* file = it->second.file;
+  size_t got = std::fread(buffer, 1, bytes, file);
+  if (got < bytes && std::ferror(file)) {
+    std::clearerr(file);
     return -1;
   }
-  std::clearerr(it->second);
+  std::clearerr(file);
   return static_cast<int32_t>(got);
 }
 
@@ -149,10 +157,16 @@ int32_t DosFiles::write(int16_t handle, const void* buffer, uint16_t bytes) {
     return out->good() ? bytes : -1;
   }
   auto it = open_.find(handle);
-  if (it == open_.end() || (buffer == nullptr && bytes > 0) || injectedFailure(Call::WRITE)) return -1;
-  size_t put = std::fwrite(buffer, 1, bytes, it->second);
+  if (it == open_.end() || (buffer == nullptr && bytes > 0)) return -1;
+  // A created file whose write failed, even in part, is not put in place at its close.
+  if (injectedFailure(Call::WRITE)) {
+    it->second.writeFailed = true;
+    return -1;
+  }
+  size_t put = std::fwrite(buffer, 1, bytes, it->second.file);
   if (put < bytes) {
-    std::clearerr(it->second);
+    std::clearerr(it->second.file);
+    it->second.writeFailed = true;
     return put == 0 ? -1 : static_cast<int32_t>(put);
   }
   return static_cast<int32_t>(put);
@@ -163,8 +177,8 @@ int32_t DosFiles::seek(int16_t handle, int32_t offset, uint8_t whence) {
   auto it = open_.find(handle);
   if (it == open_.end() || whence > dos::FROM_END || injectedFailure(Call::SEEK)) return -1;
   static constexpr int origins[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-  if (std::fseek(it->second, offset, origins[whence]) != 0) return -1;
-  long pos = std::ftell(it->second);
+  if (std::fseek(it->second.file, offset, origins[whence]) != 0) return -1;
+  long pos = std::ftell(it->second.file);
   return pos < 0 || pos > INT32_MAX ? -1 : static_cast<int32_t>(pos);
 }
 
@@ -172,13 +186,20 @@ int16_t DosFiles::close(int16_t handle) {
   std::unique_lock lock(mutex_);
   auto it = open_.find(handle);
   if (it == open_.end()) return -1;
-  int rc = std::fclose(it->second);
+  Handle closing = std::move(it->second);
   open_.erase(it);
-  int16_t result = rc == 0 && !injectedFailure(Call::CLOSE) ? 0 : -1;
-  auto written = writable_.extract(handle);
-  WriteListener listener = written && writeListener_ ? writeListener_ : nullptr;
+  bool closed;
+  if (closing.created) {
+    // The disk's own failures (a full disk shows at the flush) keep the old file too.
+    if (closing.writeFailed) closing.created->abandon();
+    closed = !closing.writeFailed && closing.created->commit();
+  } else {
+    closed = std::fclose(closing.file) == 0;
+  }
+  int16_t result = closed && !injectedFailure(Call::CLOSE) ? 0 : -1;
+  WriteListener listener = !closing.written.empty() && writeListener_ ? writeListener_ : nullptr;
   lock.unlock();
-  if (listener) listener(written.mapped());
+  if (listener) listener(closing.written);
   return result;
 }
 

@@ -1,13 +1,21 @@
 // DOS file handles over a host folder, which is the DOS current directory.
 // DOS names are matched without regard to case, as DOS does on a case-sensitive disk.
+// A created file replaces the old one only when it is closed after every write went through:
+// until then its bytes go to a temporary beside it, so a full disk or a process killed
+// half-way leaves the old file whole (what the program sees is DOS's create all the same).
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <ostream>
+
+namespace files {
+class OutputFile;
+}
 
 namespace pc {
 
@@ -51,12 +59,17 @@ class DosFiles {
   static constexpr int16_t FIRST_HANDLE = 5;
   static constexpr int MAX_OPEN = 15;  // FILES=20 less the five standard handles
 
-  int16_t adopt(std::FILE* file, const std::filesystem::path& writtenPath = {});
+  struct Handle {
+    std::FILE* file = nullptr;
+    std::unique_ptr<files::OutputFile> created;  // a created file, put in place at its close
+    std::filesystem::path written;               // a file that may be written: told of at its close
+    bool writeFailed = false;
+  };
+  int16_t adopt(Handle handle);
   bool injectedFailure(Call call);
 
   std::filesystem::path directory_;
-  std::map<int16_t, std::FILE*> open_;
-  std::map<int16_t, std::filesystem::path> writable_;  // handles that may write, and their files
+  std::map<int16_t, Handle> open_;
   WriteListener writeListener_;
   std::ostream* output_ = nullptr;
   std::ostream* error_ = nullptr;

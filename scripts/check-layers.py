@@ -8,7 +8,8 @@ import sys
 
 # Each layer, the folders it is made of, and the layers it may include from.
 LAYERS = {
-    "platform": (["platform"], []),
+    "files": (["files"], []),
+    "platform": (["platform"], ["files"]),
     "video": (["video"], ["platform"]),
     "player": (["player"], ["platform"]),
     "assets": (["assets"], []),

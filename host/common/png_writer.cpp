@@ -2,22 +2,40 @@
 
 #include <png.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <vector>
 
 namespace host {
 
-bool writePng(const Frame& frame, const std::filesystem::path& path) {
-  std::filesystem::path temporary = path;
-  temporary += ".part";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+namespace {
+
+// libpng's own words ("Write Error") say less than the file's error does, which the output
+// keeps: libpng is only told to stop.
+void stopWriting(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quiet(png_structp, png_const_charp) {}
+
+void writeBytes(png_structp png, png_bytep data, size_t length) {
+  auto* out = static_cast<files::OutputFile*>(png_get_io_ptr(png));
+  if (!out->write(std::span<const uint8_t>(data, length))) png_error(png, "write");
+}
+void flushNothing(png_structp) {}
+
+}  // namespace
+
+files::Outcome writePng(const Frame& frame, const std::filesystem::path& path) {
+  files::OutputFile out;
+  if (!out.open(path)) return out.outcome();
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &stopWriting, &quiet);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  volatile bool ok = png != nullptr && info != nullptr;
+  if (png == nullptr || info == nullptr) {
+    png_destroy_write_struct(&png, &info);
+    out.fail(ENOMEM);
+    out.commit();
+    return out.outcome();
+  }
   std::vector<png_byte> row(static_cast<size_t>(frame.width) * 3);
-  if (ok && setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, file);
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_set_write_fn(png, &out, &writeBytes, &flushNothing);
     png_set_IHDR(png, info, frame.width, frame.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -31,19 +49,12 @@ bool writePng(const Frame& frame, const std::filesystem::path& path) {
       png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
-  } else {
-    ok = false;
+  } else if (out.outcome().ok()) {
+    out.fail(EIO);  // libpng stopped for a reason of its own
   }
   png_destroy_write_struct(&png, &info);
-  ok = std::fclose(file) == 0 && ok;
-  bool written = ok;
-  std::error_code ec;
-  if (written) std::filesystem::rename(temporary, path, ec);
-  if (!written || ec) {
-    std::filesystem::remove(temporary, ec);
-    return false;
-  }
-  return true;
+  out.commit();
+  return out.outcome();
 }
 
 }  // namespace host

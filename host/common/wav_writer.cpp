@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <system_error>
 
 #include "platform/clock.h"
@@ -49,51 +50,46 @@ uint32_t wavRateForTimerCount(uint32_t count) {
 }
 
 WavWriter::~WavWriter() {
-  if (file_) close();
+  if (out_.isOpen()) close();
 }
 
 bool WavWriter::open(const std::filesystem::path& path, uint32_t rate) {
-  if (file_) close();
-  path_ = path;
+  if (out_.isOpen()) close();
   rate_ = rate;
   bytes_ = 0;
-  failed_ = false;
-  file_ = std::fopen(path.c_str(), "wb");
-  if (!file_) return false;
-  auto h = header(rate, 0);
-  failed_ = std::fwrite(h.data(), 1, h.size(), file_) != h.size();
-  return !failed_;
+  if (!out_.open(path)) return false;
+  streamed_ = !out_.seekable();
+  auto h = header(rate, streamed_ ? static_cast<uint32_t>(MAX_DATA_BYTES) : 0);
+  return out_.write(h);
 }
 
 bool WavWriter::write(std::span<const uint8_t> samples) {
-  if (!file_ || failed_) return false;
+  if (!out_.isOpen() || !out_.outcome().ok()) return false;
   size_t n = static_cast<size_t>(std::min<uint64_t>(samples.size(), MAX_DATA_BYTES - bytes_));
-  if (n > 0 && std::fwrite(samples.data(), 1, n, file_) != n) failed_ = true;
+  bool ok = out_.write(samples.first(n));
   bytes_ += n;
-  return !failed_ && n == samples.size();
+  return ok && n == samples.size();
 }
 
 bool WavWriter::close() {
-  if (!file_) return false;
-  if (!failed_ && (bytes_ & 1)) failed_ = std::fputc(0, file_) == EOF;
-  if (!failed_) {
+  if (!out_.isOpen()) return false;
+  if (!streamed_) {
+    uint8_t pad = 0;
+    if (bytes_ & 1) out_.write(std::span<const uint8_t>(&pad, 1));
     auto h = header(rate_, static_cast<uint32_t>(bytes_));
-    failed_ = std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(h.data(), 1, h.size(), file_) != h.size();
+    if (out_.outcome().ok() && std::fseek(out_.stream(), 0, SEEK_SET) != 0) out_.fail(errno);
+    out_.write(h);
   }
-  failed_ = std::fclose(file_) != 0 || failed_;
-  file_ = nullptr;
-  if (failed_) {
-    std::error_code ec;
-    std::filesystem::remove(path_, ec);
-  }
-  return !failed_;
+  return out_.commit();
 }
 
-bool writeWav(const std::filesystem::path& path, uint32_t rate, std::span<const uint8_t> samples) {
+files::Outcome writeWav(const std::filesystem::path& path, uint32_t rate, std::span<const uint8_t> samples) {
   WavWriter w;
-  if (!w.open(path, rate)) return false;
-  bool ok = w.write(samples);
-  return w.close() && ok;
+  if (w.open(path, rate)) {
+    w.write(samples);
+    w.close();
+  }
+  return w.outcome();
 }
 
 }  // namespace host

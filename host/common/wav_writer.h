@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <span>
+
+#include "files/output_file.h"
 
 namespace host {
 
@@ -13,7 +16,9 @@ namespace host {
 uint32_t wavRateForTimerCount(uint32_t count);
 
 // Streams samples to a file and fills in the sizes when closed, so that an hour of sound
-// need not be held in memory.
+// need not be held in memory. The file is written by the rules of files::OutputFile; to a
+// pipe or a terminal, which cannot go back to the header, the header gives the longest sizes,
+// as streamed WAVs do.
 class WavWriter {
  public:
   WavWriter() = default;
@@ -24,18 +29,20 @@ class WavWriter {
   bool open(const std::filesystem::path& path, uint32_t rate);
   bool write(std::span<const uint8_t> samples);
   bool write(uint8_t sample) { return write(std::span<const uint8_t>(&sample, 1)); }
-  // Completes the header; false if anything failed since open (the file is then removed).
+  // Completes the header and puts the file in place; false if anything failed since open
+  // (what was at the path before is then left as it was).
   bool close();
+  // Why it failed, once it has.
+  const files::Outcome& outcome() const { return out_.outcome(); }
 
  private:
-  std::FILE* file_ = nullptr;
-  std::filesystem::path path_;
+  files::OutputFile out_;
+  bool streamed_ = false;  // no way back to the header
   uint32_t rate_ = 0;
   uint64_t bytes_ = 0;
-  bool failed_ = false;
 };
 
 // The whole file at once.
-bool writeWav(const std::filesystem::path& path, uint32_t rate, std::span<const uint8_t> samples);
+files::Outcome writeWav(const std::filesystem::path& path, uint32_t rate, std::span<const uint8_t> samples);
 
 }  // namespace host

@@ -35,12 +35,13 @@ void saveScreenshot(const host::Frame& frame) {
   for (int n = 1; n < 1000; ++n) {
     char name[16];
     std::snprintf(name, sizeof name, "zephy%03d.png", n);
-    if (std::filesystem::exists(name, ec)) continue;
-    if (host::writePng(frame, name)) {
+    // A name taken in any way (a link to nowhere too) is another's.
+    if (std::filesystem::exists(std::filesystem::symlink_status(name, ec))) continue;
+    if (files::Outcome saved = host::writePng(frame, name); saved.ok()) {
       std::cout << "zephy: screenshot " << name << std::endl;
     } else {
       std::cerr << "zephy: could not save the screenshot " << (std::filesystem::current_path(ec) / name).string()
-                << " (is the folder writable?)" << std::endl;
+                << ": " << saved.reason << std::endl;
     }
     return;
   }

@@ -6,11 +6,11 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string_view>
 
 #include "app/program.h"
+#include "files/output_file.h"
 #include "host/common/issue_stamp_reader.h"
 #include "host/common/png_writer.h"
 #include "host/common/renderer.h"
@@ -52,12 +52,6 @@ bool parsePrinterPorts(std::string_view text, uint16_t (&ports)[4]) {
   }
   std::copy(parsed.begin(), parsed.end(), ports);
   return true;
-}
-
-bool writeText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -119,13 +113,13 @@ int main(int argc, char** argv) {
   // Every byte sent to the card's DAC or a converter, one per timer interrupt while music
   // plays; the WAV's rate follows the timer's rate when the first byte came.
   host::WavWriter wav;
-  bool wavOpened = false, wavOk = true;
+  bool wavOpened = false;
   auto record = [&](pc::Nanos, uint8_t sample) {
     if (!wavOpened) {
       wavOpened = true;
-      wavOk = wav.open(wavPath, host::wavRateForTimerCount(machine.timer.channel(0).count));
+      wav.open(wavPath, host::wavRateForTimerCount(machine.timer.channel(0).count));
     }
-    if (wavOk) wavOk = wav.write(sample);
+    wav.write(sample);
   };
   if (!wavPath.empty()) machine.setSoundSink(pc::SoundSink::calling(record));
 
@@ -160,19 +154,30 @@ int main(int argc, char** argv) {
 
   pc::VgaState vga;
   machine.vga.snapshot(vga);
-  bool ok = true;
-  if (!screenPath.empty()) ok &= writeText(screenPath, host::screenText(vga));
-  if (!attrsPath.empty()) ok &= writeText(attrsPath, host::screenAttributes(vga));
+  // Each output that could not be written is named with its reason, and the run's status is
+  // then that of the first of them: a run whose files are missing did not do its work.
+  files::Outcome written;
+  auto output = [&](const std::string& path, const files::Outcome& o) {
+    if (!o.ok()) std::cerr << "zephy-headless: " << path << ": " << o.reason << "\n";
+    written &= o;
+  };
+  if (!screenPath.empty()) output(screenPath, files::writeFile(screenPath, host::screenText(vga)));
+  if (!attrsPath.empty()) output(attrsPath, files::writeFile(attrsPath, host::screenAttributes(vga)));
   if (!pngPath.empty()) {
     host::Frame picture;
     host::renderFrame(vga, frame(), picture);
-    ok &= host::writePng(picture, pngPath);
+    output(pngPath, host::writePng(picture, pngPath));
   }
   if (!wavPath.empty()) {
     // Nothing sent at all still gives a (silent, empty) file at the magazine's rate.
-    ok &= wavOpened ? wav.close() && wavOk : host::writeWav(wavPath, host::wavRateForTimerCount(149), {});
+    if (wavOpened) {
+      wav.close();
+      output(wavPath, wav.outcome());
+    } else {
+      output(wavPath, host::writeWav(wavPath, host::wavRateForTimerCount(149), {}));
+    }
   }
-  if (!ok) std::cerr << "zephy-headless: could not write an output file\n";
+  output("standard output", files::finishStandardOutput());
   pc::attach(nullptr);
-  return status;
+  return written.ok() ? status : written.status;
 }

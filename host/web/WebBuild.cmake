@@ -25,7 +25,7 @@ set(BUILD_TESTING OFF)
 
 add_library(zephy_magazine INTERFACE)
 target_link_libraries(zephy_magazine INTERFACE zephy_app)
-foreach(dir platform/rom platform assets video player app/shell content/index ui/designs ui/pickers
+foreach(dir files platform/rom platform assets video player app/shell content/index ui/designs ui/pickers
             content/reader ui/screens app host/common host/web)
   add_subdirectory(${dir})
 endforeach()

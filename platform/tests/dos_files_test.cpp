@@ -64,6 +64,60 @@ TEST_F(DosFilesTest, AReadOnlyFileCannotBeReplacedOrWritten) {
   EXPECT_EQ(contents("ZEPHY.CFG"), "abc");
 }
 
+// A created file takes the old one's place only at a close after every write went through;
+// a failed write, or a machine that goes away with the file open (a process killed), keeps
+// the old file whole, and no temporary stays behind.
+TEST_F(DosFilesTest, ACreatedFileReplacesTheOldOneOnlyWhenClosedWhole) {
+  using Call = pc::DosFiles::Call;
+  struct Case {
+    const char* what;
+    bool failSecondWrite;
+    bool close;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"every write went through", false, true, "new"},
+      {"the second write failed", true, true, "old"},
+      {"never closed", false, false, "old"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("ZEPHY.CFG", "old");
+    int16_t h = dos::createFile("ZEPHY.CFG", dos::NORMAL_ATTRIBUTES);
+    ASSERT_GE(h, 5);
+    EXPECT_EQ(contents("ZEPHY.CFG"), "old");  // not truncated by the create
+    if (c.failSecondWrite) pcm->m->files.failCall(Call::WRITE, 1);
+    EXPECT_EQ(dos::writeFile(h, "n", 1), 1);
+    EXPECT_EQ(dos::writeFile(h, "ew", 2), c.failSecondWrite ? -1 : 2);
+    // The handle reads back what it wrote, as DOS's does.
+    char back[4] = {};
+    EXPECT_EQ(dos::seekFile(h, 0, dos::FROM_START), 0);
+    EXPECT_EQ(dos::readFile(h, back, 3), c.failSecondWrite ? 1 : 3);
+    if (c.close) {
+      EXPECT_EQ(dos::closeFile(h), c.failSecondWrite ? -1 : 0);
+    } else {
+      pc::MachineConfig config;
+      config.directory = dir;
+      pcm = std::make_unique<pc::testing::TestPc>(config);
+    }
+    EXPECT_EQ(contents("ZEPHY.CFG"), c.after);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  }
+}
+
+// A settings file kept elsewhere through a link is written there; the link stays.
+TEST_F(DosFilesTest, ALinkedFileIsWrittenThroughToItsTarget) {
+  fs::create_directory(dir / "kept");
+  put("kept/SAVED.CFG", "old");
+  fs::create_symlink("kept/SAVED.CFG", dir / "ZEPHY.CFG");
+  int16_t h = dos::createFile("ZEPHY.CFG", dos::NORMAL_ATTRIBUTES);
+  ASSERT_GE(h, 5);
+  EXPECT_EQ(dos::writeFile(h, "new", 3), 3);
+  EXPECT_EQ(dos::closeFile(h), 0);
+  EXPECT_TRUE(fs::is_symlink(dir / "ZEPHY.CFG"));
+  EXPECT_EQ(contents("kept/SAVED.CFG"), "new");
+}
+
 TEST_F(DosFilesTest, HandlesRunOutAtFifteenOpenFiles) {
   put("A.BIN", "a");
   for (int i = 0; i < 15; ++i) ASSERT_GE(dos::openFile("A.BIN", dos::READ_ONLY), 5);

@@ -42,7 +42,7 @@ key ctrl+F5
 for _ in $(seq 50); do [[ -s $work/err.txt ]] && break; sleep 0.1; done
 
 status=0
-want="zephy: could not save the screenshot $folder/zephy001.png (is the folder writable?)"
+want="zephy: could not save the screenshot $folder/zephy001.png: cannot be created: permission denied"
 if [[ $(cat "$work/err.txt") != "$want" ]]; then
   echo "expected on standard error: $want"
   echo "got: $(cat "$work/err.txt")"

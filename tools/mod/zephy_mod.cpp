@@ -5,11 +5,12 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
+#include <cmath>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "files/output_file.h"
 #include "host/common/virtual_host.h"
 #include "host/common/wav_writer.h"
 #include "platform/machine.h"
@@ -49,7 +50,7 @@ class PrivateFolder {
 struct Recording {
   const pc::Machine* machine = nullptr;
   uint64_t firstInterrupt = 0;  // the machine's interrupt count at playerStart
-  std::ofstream* rows = nullptr;
+  files::OutputFile* rows = nullptr;
   host::WavWriter* wav = nullptr;
   // The samples go to the file a buffer at a time, not a write call each.
   std::array<uint8_t, 16384> buffer{};
@@ -72,8 +73,10 @@ Recording* recording = nullptr;
 // sample was sent just before (the tick comes after the output in the handler).
 void writeRow(uint8_t position, uint8_t pattern, uint8_t row, uint8_t speed) {
   if (recording == nullptr || recording->rows == nullptr) return;
-  *recording->rows << recording->machine->timerInterrupts() - recording->firstInterrupt << ' ' << int(position)
-                   << ' ' << int(pattern) << ' ' << int(row) << ' ' << int(speed) << '\n';
+  std::string line = std::to_string(recording->machine->timerInterrupts() - recording->firstInterrupt) + ' ' +
+                     std::to_string(position) + ' ' + std::to_string(pattern) + ' ' + std::to_string(row) + ' ' +
+                     std::to_string(speed) + '\n';
+  recording->rows->write(std::span(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
 }
 
 }  // namespace
@@ -104,7 +107,14 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   cli.add_option("--wav", wavPath,
                  "Write what the player sends to the Sound Blaster, one byte per timer interrupt, "
                  "as an 8-bit mono WAV");
+  // NaN passes a range (no comparison holds for it), so finiteness is checked first.
   cli.add_option("--seconds", seconds, "How long to play for --wav and --rows (default 60)")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            double v = 0;
+            return CLI::detail::lexical_cast(text, v) && std::isfinite(v) ? std::string() : "not a number of seconds";
+          },
+          "", "finite"))
       ->check(CLI::Range(0.0, MAX_SECONDS));
   cli.add_option("--rows", rowsPath,
                  "Write one line per row read: SAMPLE POSITION PATTERN ROW SPEED, SAMPLE being "
@@ -141,8 +151,8 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 
   int status = result;
   if (result == LOAD_OK && (!wavPath.empty() || !rowsPath.empty())) {
-    std::optional<std::ofstream> rows;
-    if (!rowsPath.empty()) rows.emplace(rowsPath, std::ios::trunc);
+    std::optional<files::OutputFile> rows;
+    if (!rowsPath.empty()) rows.emplace().open(rowsPath);
     host::WavWriter wav;
     Recording rec;
     rec.machine = &machine;
@@ -154,7 +164,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 
     rec.firstInterrupt = machine.timerInterrupts();
     playerStart();
-    bool opened = (!rows || *rows) &&
+    bool opened = (!rows || rows->isOpen()) &&
                   (wavPath.empty() || wav.open(wavPath, host::wavRateForTimerCount(machine.timer.channel(0).count)));
     if (opened) virtualHost.waitUntil(virtualHost.now() + static_cast<pc::Nanos>(seconds * 1e9));
     playerStop();
@@ -163,12 +173,22 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     recording = nullptr;
     player.rowObserver = nullptr;
     machine.setSoundSink({});
-    bool written = opened && (wavPath.empty() || wav.close());
-    if (rows) written = written && rows->flush().good();
-    if (!written) {
-      err << "zephy-mod: could not write " << (!rows || *rows ? wavPath : rowsPath) << "\n";
-      status = EXIT_CANNOT_WRITE;
+    // Each output that failed is named with its reason; the status is the first one's.
+    files::Outcome written;
+    auto finish = [&](const std::string& path, const files::Outcome& o) {
+      if (!o.ok()) err << "zephy-mod: " << path << ": " << o.reason << "\n";
+      written &= o;
+    };
+    if (rows) {
+      if (opened) rows->commit();
+      finish(rowsPath, rows->outcome());
     }
+    if (!wavPath.empty()) {
+      if (opened) wav.close();
+      // An output that never opened because the other one did not is no fault of its own.
+      if (opened || !wav.outcome().ok()) finish(wavPath, wav.outcome());
+    }
+    if (!written.ok()) status = written.status;
   }
   pc::attach(nullptr);
   return status;

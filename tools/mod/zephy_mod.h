@@ -6,10 +6,11 @@
 namespace zephymod {
 
 constexpr int EXIT_USAGE = 64;
-constexpr int EXIT_CANNOT_WRITE = 73;  // an output file could not be written
+constexpr int EXIT_CANNOT_WRITE = 73;  // an output file could not be made
+constexpr int EXIT_IO_ERROR = 74;      // nor written
 
-// The whole tool: the command line as DESIGN.md gives it, the load result on `out`, and
-// the load result (or EXIT_USAGE, EXIT_CANNOT_WRITE) as the exit status.
+// The whole tool: the command line, the load result on `out`, and the load result (or
+// EXIT_USAGE, EXIT_CANNOT_WRITE, EXIT_IO_ERROR) as the exit status.
 int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
 const char* loadResultName(unsigned result);

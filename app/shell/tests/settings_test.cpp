@@ -61,11 +61,14 @@ TEST_F(SettingsTest, AFailingReadOrCloseMeansNoSettings) {
   }
 }
 
-TEST_F(SettingsTest, AFailingWriteLeavesNoHandleOpen) {
+// The save stops at the write that failed, silently, and DOS keeps the old file whole: the
+// reader's earlier choices are not lost to a full disk.
+TEST_F(SettingsTest, AFailingWriteLeavesNoHandleOpenAndTheOldFileWhole) {
+  file(std::string("\x02\x03\x04", 3));
   settings.font = 1;
   pcm->m->files.failCall(pc::DosFiles::Call::WRITE, 1);
   saveSettings();
-  EXPECT_EQ(file(), std::string("\x01", 1));  // stopped after the write that failed
+  EXPECT_EQ(file(), std::string("\x02\x03\x04", 3));
   EXPECT_EQ(pcm->m->files.openCount(), 0);
 }
 

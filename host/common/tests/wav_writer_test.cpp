@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
+#include <thread>
 #include <iterator>
 #include <vector>
 
@@ -27,7 +30,7 @@ TEST(WavWriter, WritesAnEightBitMonoFileWithItsSizes) {
   } cases[] = {{{}, 8008}, {{128, 0, 255}, 8008}, {{1, 2, 3, 4}, 15'909}};
   auto path = std::filesystem::path(::testing::TempDir()) / "zephy-wav-test.wav";
   for (const Case& c : cases) {
-    ASSERT_TRUE(host::writeWav(path, c.rate, c.samples));
+    ASSERT_TRUE(host::writeWav(path, c.rate, c.samples).ok());
     std::vector<uint8_t> b = readAll(path);
     size_t padded = c.samples.size() + (c.samples.size() & 1);
     ASSERT_EQ(b.size(), 44 + padded);
@@ -45,6 +48,7 @@ TEST(WavWriter, WritesAnEightBitMonoFileWithItsSizes) {
     EXPECT_EQ(le32(b, 40), c.samples.size());
     EXPECT_EQ(std::vector<uint8_t>(b.begin() + 44, b.begin() + 44 + c.samples.size()), c.samples);
   }
+  std::filesystem::remove(path);
 }
 
 TEST(WavWriter, StreamsInPiecesAndFailsCleanly) {
@@ -57,8 +61,32 @@ TEST(WavWriter, StreamsInPiecesAndFailsCleanly) {
   EXPECT_EQ(le32(b, 40), 1000u);
   EXPECT_EQ(b[44 + 999], static_cast<uint8_t>(999));
 
+  std::filesystem::remove(path);
+
   EXPECT_FALSE(w.open("/nonexistent-folder/x.wav", 8008));
   EXPECT_FALSE(w.write(1));
+}
+
+// A pipe cannot go back to the header: it gets the longest sizes, as a streamed WAV does,
+// and every sample after them.
+TEST(WavWriter, APipeGetsAStreamedHeader) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  std::string self = "/proc/self/fd/" + std::to_string(ends[1]);
+  std::vector<uint8_t> b;
+  std::thread reader([&] {
+    uint8_t chunk[4096];
+    for (ssize_t n; (n = ::read(ends[0], chunk, sizeof chunk)) > 0;) b.insert(b.end(), chunk, chunk + n);
+  });
+  files::Outcome o = host::writeWav(self, 8008, std::vector<uint8_t>{7, 8, 9});
+  ::close(ends[1]);
+  reader.join();
+  ::close(ends[0]);
+  EXPECT_TRUE(o.ok()) << o.reason;
+  ASSERT_EQ(b.size(), 47u);
+  EXPECT_EQ(le32(b, 4), 0xFFFF'FFF8u);
+  EXPECT_EQ(le32(b, 40), 0xFFFF'FFD3u);
+  EXPECT_EQ(std::vector<uint8_t>(b.begin() + 44, b.end()), (std::vector<uint8_t>{7, 8, 9}));
 }
 
 TEST(WavWriter, TheRateIsTheWholeNumberNearestTheInterruptRate) {

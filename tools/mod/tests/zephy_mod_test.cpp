@@ -64,6 +64,8 @@ TEST(ZephyMod, TheExitStatusIsTheLoadResultOr64ForABadCommandLine) {
       {{good, "--rate", "10"}, 64},
       {{good, "--rate", "70000"}, 64},
       {{good, "--seconds", "-1"}, 64},
+      {{good, "--seconds", "nan"}, 64},
+      {{good, "--seconds", "inf"}, 64},
       {{good, good}, 64},
       {{"--help"}, 0},
       {{good}, 0},
@@ -118,9 +120,29 @@ TEST(ZephyMod, TheRateSetsThePlayersRateAndTheWavs) {
   EXPECT_NEAR(double(bytes.size() - 44), 15'909.1, 1.0);
 }
 
-TEST(ZephyMod, AnOutputThatCannotBeWrittenIsReported) {
+// Each output that fails is named with why; an old file of the name is left as it was.
+TEST(ZephyMod, AnOutputThatCannotBeWrittenIsReportedAndClobbersNothing) {
   fs::path song = writeSong("out.mod");
-  ToolRun r = zephyMod({song.string(), "--wav", "/nonexistent-folder/x.wav", "--seconds", "1"});
-  EXPECT_EQ(r.status, zephymod::EXIT_CANNOT_WRITE);
-  EXPECT_NE(r.err.find("could not write"), std::string::npos);
+  fs::path kept = folder() / "kept.wav";
+  std::ofstream(kept) << "old";
+  fs::permissions(kept, fs::perms::owner_read);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string said;
+  } cases[] = {
+      {{"--wav", "/nonexistent-folder/x.wav"}, zephymod::EXIT_CANNOT_WRITE,
+       "zephy-mod: /nonexistent-folder/x.wav: cannot be created: its folder does not exist\n"},
+      {{"--rows", folder().string()}, zephymod::EXIT_CANNOT_WRITE, "zephy-mod: " + folder().string() + ": is a folder\n"},
+      {{"--wav", kept.string()}, zephymod::EXIT_CANNOT_WRITE,
+       "zephy-mod: " + kept.string() + ": is read-only, so it is left as it is\n"},
+  };
+  for (Case& c : cases) {
+    c.args.insert(c.args.begin(), {song.string(), "--seconds", "1"});
+    ToolRun r = zephyMod(c.args);
+    EXPECT_EQ(r.status, c.status) << c.said;
+    EXPECT_EQ(r.err, c.said);
+  }
+  EXPECT_EQ(readAll(kept), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  fs::remove(kept);
 }
