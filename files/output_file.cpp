@@ -143,7 +143,7 @@ void OutputFile::failWith(int status, int errorNumber, const char* what) {
 
 void OutputFile::fail(int errorNumber, const char* what) { failWith(EXIT_IO_ERROR, errorNumber, what); }
 
-bool OutputFile::open(const fs::path& path, mode_t mode) {
+bool OutputFile::open(const fs::path& path, mode_t mode, bool exactMode) {
   abandon();
   path_ = path;
   outcome_ = {};
@@ -183,7 +183,7 @@ bool OutputFile::open(const fs::path& path, mode_t mode) {
       outcome_ = {EXIT_CANNOT_CREATE, "is read-only, so it is left as it is"};
       return false;
     }
-    mode_t wanted = t.exists ? (t.st.st_mode & 07777) : withUmask(mode);
+    mode_t wanted = exactMode ? (mode & 07777) : t.exists ? (t.st.st_mode & 07777) : withUmask(mode);
     fs::path folder = folderOf(target_);
     int fd = unnamedTemporaryIn(folder, wanted);
     unnamed_ = fd >= 0;
@@ -301,9 +301,9 @@ void OutputFile::abandon() {
   inPlace_ = false;
 }
 
-Outcome writeFile(const fs::path& path, std::span<const uint8_t> bytes, mode_t mode) {
+Outcome writeFile(const fs::path& path, std::span<const uint8_t> bytes, mode_t mode, bool exactMode) {
   OutputFile out;
-  if (out.open(path, mode)) {
+  if (out.open(path, mode, exactMode)) {
     out.write(bytes);
     out.commit();
   }

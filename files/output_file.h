@@ -47,9 +47,10 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // `mode`: the permissions of a new file (less the umask); a replaced one keeps its own.
+  // `mode`: the permissions of a new file (less the umask); a replaced one keeps its own,
+  // unless `exactMode` gives both exactly `mode` (a program must stay a program).
   // Opens for reading back too ("w+b"), from an empty file.
-  bool open(const std::filesystem::path& path, mode_t mode = 0666);
+  bool open(const std::filesystem::path& path, mode_t mode = 0666, bool exactMode = false);
 
   std::FILE* stream() const { return stream_; }
   bool isOpen() const { return stream_ != nullptr; }
@@ -88,7 +89,8 @@ class OutputFile {
 };
 
 // The whole of `bytes` to `path` at once, by the rules above.
-Outcome writeFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, mode_t mode = 0666);
+Outcome writeFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, mode_t mode = 0666,
+                  bool exactMode = false);
 Outcome writeFile(const std::filesystem::path& path, std::string_view text, mode_t mode = 0666);
 
 // Named temporaries beside `path` that a writer killed before its rename left behind

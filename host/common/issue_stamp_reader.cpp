@@ -1,15 +1,34 @@
 #include "host/common/issue_stamp_reader.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <vector>
 
 #include "content/index/issue_offset.h"
 
 namespace host {
 
+namespace {
+
+// Closes the file whichever way the search ends.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
 bool adoptIssueOffsetOf(const std::filesystem::path& program) {
-  std::ifstream in(program, std::ios::binary);
-  if (!in) return false;
+  // Only a regular file has an end: a FIFO or a device (/dev/zero) would be read for ever,
+  // and a FIFO with no writer would not even open. Opened without waiting, then looked at.
+  Descriptor in{::open(program.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  struct stat st {};
+  if (in.fd < 0 || ::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
 
   uint8_t marker[ISSUE_STAMP_MARKER_SIZE];
   copyIssueStampMarker(marker);
@@ -23,16 +42,18 @@ bool adoptIssueOffsetOf(const std::filesystem::path& program) {
   for (;;) {
     size_t kept = window.size();
     window.resize(kept + CHUNK);
-    in.read(reinterpret_cast<char*>(window.data() + kept), CHUNK);
-    window.resize(kept + static_cast<size_t>(in.gcount()));
-    if (in.bad()) return false;
+    ssize_t got;
+    do got = ::read(in.fd, window.data() + kept, CHUNK);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) return false;
+    window.resize(kept + static_cast<size_t>(got));
     if (auto stamp = findIssueStamp(window, marker)) {
       uint32_t offset = stampedOffset(window, *stamp);
       if (offset == 0) return false;
       setIssueOffset(offset);
       return true;
     }
-    if (in.eof()) return false;
+    if (got == 0) return false;
     if (window.size() > KEEP) window.erase(window.begin(), window.end() - KEEP);
   }
 }

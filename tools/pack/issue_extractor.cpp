@@ -445,19 +445,31 @@ void writeSources(const IssueSources& sources, const std::filesystem::path& fold
   if (root.get() < 0) cannot(folder, "cannot be opened");
 
   std::map<std::string, Descriptor> subfolders;
-  for (const SourceFile& f : sources.files) {
-    size_t slash = f.path.find('/');
-    std::string sub = slash == std::string::npos ? "" : f.path.substr(0, slash);
-    std::string name = slash == std::string::npos ? f.path : f.path.substr(slash + 1);
-    if (!plainName(name) || (slash != std::string::npos && !plainName(sub)))
-      throw PackError(f.path, 0, "is not a name inside the folder");
-    int at = root.get();
-    if (!sub.empty()) {
-      auto it = subfolders.find(sub);
-      if (it == subfolders.end()) it = subfolders.emplace(sub, subfolder(root.get(), sub, folder / sub)).first;
-      at = it->second.get();
+  std::vector<std::string> written;
+  try {
+    for (const SourceFile& f : sources.files) {
+      size_t slash = f.path.find('/');
+      std::string sub = slash == std::string::npos ? "" : f.path.substr(0, slash);
+      std::string name = slash == std::string::npos ? f.path : f.path.substr(slash + 1);
+      if (!plainName(name) || (slash != std::string::npos && !plainName(sub)))
+        throw PackError(f.path, 0, "is not a name inside the folder");
+      int at = root.get();
+      if (!sub.empty()) {
+        auto it = subfolders.find(sub);
+        if (it == subfolders.end()) it = subfolders.emplace(sub, subfolder(root.get(), sub, folder / sub)).first;
+        at = it->second.get();
+      }
+      writeAt(at, name, f.bytes, folder / f.path);
+      written.push_back(f.path);
     }
-    writeAt(at, name, f.bytes, folder / f.path);
+  } catch (const PackError& e) {
+    // What is already in the folder is there to stay; the user must know what it is.
+    constexpr size_t NAMED = 10;
+    std::string said = std::string(e.what()) + "\n  stopped with " + std::to_string(written.size()) + " of " +
+                       std::to_string(sources.files.size()) + " files written and no " + EXTRACTED_MANIFEST;
+    for (size_t i = 0; i < written.size() && i < NAMED; ++i) said += (i == 0 ? ": " : ", ") + written[i];
+    if (written.size() > NAMED) said += " and " + std::to_string(written.size() - NAMED) + " more";
+    throw PackError(said);
   }
   writeAt(root.get(), EXTRACTED_MANIFEST, bytesOf(sources.manifest), folder / EXTRACTED_MANIFEST);
 }

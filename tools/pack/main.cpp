@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "files/output_file.h"
 #include "tools/pack/diagnostics.h"
 #include "tools/pack/issue_builder.h"
 #include "tools/pack/issue_extractor.h"
@@ -37,16 +38,28 @@ void report(const pack::Diagnostics& d) {
   for (const std::string& e : d.errors) std::cerr << "error: " << e << '\n';
 }
 
-void writePacked(const fs::path& program, const std::vector<uint8_t>& issue, const fs::path& out) {
+// The packed program takes the bare program's permissions, so that it stays a program. A
+// file the tool cannot write is 73, one it could not finish 74, and what was there before
+// is left as it was.
+int writePacked(const fs::path& program, const std::vector<uint8_t>& issue, const fs::path& out) {
   std::vector<uint8_t> bare = pack::readFileBytes(program);
   std::vector<uint8_t> packed = pack::packProgram(bare, issue, program.string());
   std::error_code ec;
   fs::perms perms = fs::status(program, ec).permissions();
   if (ec) perms = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                   fs::perms::others_read | fs::perms::others_exec;
-  pack::writeFileAtomically(out, packed, perms);
+  // A writer killed before its rename leaves a temporary where the file system cannot keep
+  // one unnamed; it is no one's now, but removing it is the user's choice.
+  for (const fs::path& left : files::leftoverTemporaries(out))
+    std::cerr << "note: " << left.string() << " is left from a write that did not finish; remove it\n";
+  files::Outcome written = files::writeFile(out, packed, static_cast<mode_t>(perms), true);
+  if (!written.ok()) {
+    std::cerr << "error: " << out.string() << ": " << written.reason << "\nzephy-pack: nothing written\n";
+    return written.status;
+  }
   std::cout << out.string() << ": program " << bare.size() << " bytes, issue " << issue.size() << " bytes at "
             << bare.size() << '\n';
+  return 0;
 }
 
 int build(const fs::path& manifestPath, const fs::path& out, const fs::path& program) {
@@ -61,8 +74,7 @@ int build(const fs::path& manifestPath, const fs::path& out, const fs::path& pro
                 << "; nothing written\n";
       return EXIT_REFUSED;
     }
-    writePacked(program, issue, out);
-    return 0;
+    return writePacked(program, issue, out);
   } catch (const pack::PackError& e) {
     report(d);
     std::cerr << "error: " << e.what() << "\nzephy-pack: nothing written\n";
@@ -72,8 +84,7 @@ int build(const fs::path& manifestPath, const fs::path& out, const fs::path& pro
 
 int raw(const fs::path& issuePath, const fs::path& out, const fs::path& program) {
   try {
-    writePacked(program, pack::readFileBytes(issuePath), out);
-    return 0;
+    return writePacked(program, pack::readFileBytes(issuePath), out);
   } catch (const pack::PackError& e) {
     std::cerr << "error: " << e.what() << "\nzephy-pack: nothing written\n";
     return EXIT_REFUSED;
@@ -113,7 +124,7 @@ int extract(const fs::path& file, const fs::path& folder, bool force) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   CLI::App app{"Zephyrine's issue assembler: puts an issue behind the bare program as ZEPHY.EXE"};
   app.require_subcommand(1);
   fs::path program = defaultProgram(argv[0]);
@@ -169,4 +180,14 @@ int main(int argc, char** argv) {
   if (*rawCmd) return raw(issueBin, out, program);
   if (*extractCmd) return extract(extracted, folder, force);
   return list(listed);
+}
+
+// What the tool printed must have reached its reader: a listing on a full disk is no listing.
+int main(int argc, char** argv) {
+  int status = run(argc, argv);
+  if (files::Outcome o = files::finishStandardOutput(); !o.ok()) {
+    std::cerr << "zephy-pack: standard output: " << o.reason << '\n';
+    return o.status;
+  }
+  return status;
 }

@@ -1,12 +1,6 @@
 #include "tools/pack/program_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 
 #include "content/index/issue_stamp.h"
 #include "tools/pack/diagnostics.h"
@@ -36,38 +30,6 @@ std::vector<uint8_t> packProgram(std::span<const uint8_t> bareProgram, std::span
   writeStampedOffset(out, *stamp, static_cast<uint32_t>(bareProgram.size()));
   out.insert(out.end(), issue.begin(), issue.end());
   return out;
-}
-
-void writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                         std::filesystem::perms permissions) {
-  std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-  std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(pattern.data());
-  if (fd < 0) throw PackError(path.string(), 0, std::string("cannot be written: ") + std::strerror(errno));
-  auto fail = [&](const char* what) {
-    int error = errno;
-    ::close(fd);
-    ::unlink(pattern.c_str());
-    throw PackError(path.string(), 0, std::string(what) + ": " + std::strerror(error));
-  };
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail("cannot be written");
-    done += static_cast<size_t>(n);
-  }
-  if (::fchmod(fd, static_cast<mode_t>(permissions) & 07777) != 0) fail("cannot be given its permissions");
-  if (::close(fd) != 0) {
-    int error = errno;
-    ::unlink(pattern.c_str());
-    throw PackError(path.string(), 0, std::string("cannot be written: ") + std::strerror(error));
-  }
-  if (::rename(pattern.c_str(), path.c_str()) != 0) {
-    int error = errno;
-    ::unlink(pattern.c_str());
-    throw PackError(path.string(), 0, std::string("cannot be put in place: ") + std::strerror(error));
-  }
 }
 
 }  // namespace pack

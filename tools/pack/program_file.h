@@ -1,6 +1,5 @@
 // The packed program: the bare program's bytes with its issue offset stamped to their
-// length, and the issue behind them; written so that a refused or failed write leaves
-// nothing behind.
+// length, and the issue behind them.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -18,9 +17,5 @@ std::vector<uint8_t> readFileBytes(const std::filesystem::path& path);
 // result too long for DOS's 32-bit file positions.
 std::vector<uint8_t> packProgram(std::span<const uint8_t> bareProgram, std::span<const uint8_t> issue,
                                  const std::string& programName);
-
-// Writes a temporary file beside `path` and renames it into place, with `permissions`.
-void writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                         std::filesystem::perms permissions);
 
 }  // namespace pack

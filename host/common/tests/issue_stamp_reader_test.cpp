@@ -3,6 +3,8 @@
 #include "content/index/issue_offset.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -75,6 +77,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AdoptIssueOffsetTest, AMissingFileIsRefused) {
   EXPECT_FALSE(host::adoptIssueOffsetOf(path / "nothing"));
+  EXPECT_EQ(issueOffset(), 1234u);
+}
+
+// What has no end is refused before a byte is read: a FIFO with no writer (which would not
+// even open) and a link to an endless device (made here, never the machine's own).
+TEST_F(AdoptIssueOffsetTest, WhatIsNotARegularFileIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  EXPECT_FALSE(host::adoptIssueOffsetOf(path));
+  fs::remove(path);
+  fs::path zero = path;
+  zero += ".zero";
+  if (::mknod(zero.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0) {
+    fs::create_symlink(zero, path);
+    EXPECT_FALSE(host::adoptIssueOffsetOf(path));
+    fs::remove(zero);
+  }
   EXPECT_EQ(issueOffset(), 1234u);
 }
 

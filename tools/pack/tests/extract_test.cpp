@@ -537,7 +537,14 @@ TEST_F(OutputFolderTest, ALinkInsideTheFolderIsNeverFollowed) {
   // A link where a subfolder goes is refused rather than written through.
   std::filesystem::remove_all(folder / "out/articles");
   std::filesystem::create_directory_symlink(folder / "elsewhere", folder / "out/articles");
-  EXPECT_THROW(writeSources(sources, folder / "out", true), PackError);
+  try {
+    writeSources(sources, folder / "out", true);
+    ADD_FAILURE() << "written through a linked folder";
+  } catch (const PackError& e) {
+    // Where it stopped, and what it had written by then.
+    EXPECT_NE(std::string(e.what()).find("articles: is not a folder"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("stopped with 0 of"), std::string::npos) << e.what();
+  }
   EXPECT_TRUE(std::filesystem::is_empty(folder / "elsewhere"));
 }
 

@@ -49,16 +49,6 @@ TEST(PackProgram, RefusesAProgramWhoseStampIsMissingDoubledOrAlreadySet) {
     EXPECT_THROW(packProgram(*program, bytesOf("issue"), "zephy"), PackError);
 }
 
-TEST(WriteFileAtomically, WritesWithThePermissionsGivenAndLeavesNoTemporaryFile) {
-  ScratchFolder folder;
-  writeFileAtomically(folder / "ZEPHY.EXE", bytesOf("packed"), std::filesystem::perms(0755));
-  EXPECT_EQ(testing::textOf(folder.read("ZEPHY.EXE")), "packed");
-  EXPECT_EQ(std::filesystem::status(folder / "ZEPHY.EXE").permissions(), std::filesystem::perms(0755));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
-  EXPECT_THROW(writeFileAtomically(folder / "no-such-folder" / "ZEPHY.EXE", bytesOf("x"), std::filesystem::perms(0644)),
-               PackError);
-}
-
 // The magazine on the emulated PC, started in a folder that holds a packed ZEPHY.EXE.
 class PackedMagazineTest : public ::testing::Test {
  protected:
