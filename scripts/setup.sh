@@ -13,6 +13,7 @@ PACKAGES=(
   python3 file
   libopenmpt-dev openmpt123
   xvfb xauth xdotool sox
+  strace
 )
 BENCH_PACKAGES=(dosbox time)
 [[ ${1:-} == bench ]] && PACKAGES+=("${BENCH_PACKAGES[@]}")
