@@ -332,11 +332,17 @@ std::vector<fs::path> leftoverTemporaries(const fs::path& path) {
 
 Outcome finishStandardOutput() {
   std::cout.flush();
-  errno = 0;
+  // The stream keeps only that a write failed, not why; errno still holds why when nothing
+  // since has set it to something else, so a write's own errors are taken from it.
+  int before = errno;
   bool flushed = std::fflush(stdout) == 0;
-  int error = errno;
+  int error = flushed ? before : errno;
   if (flushed && !std::ferror(stdout) && std::cout.good()) return {};
-  return {EXIT_IO_ERROR, "cannot be written: " + reasonOf(error != 0 ? error : EIO)};
+  switch (error) {
+    case ENOSPC: case EDQUOT: case EFBIG: case EPIPE: case EBADF: case EIO: case ENXIO: break;
+    default: error = EIO;
+  }
+  return {EXIT_IO_ERROR, "cannot be written: " + reasonOf(error)};
 }
 
 }  // namespace files

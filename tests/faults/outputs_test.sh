@@ -72,8 +72,14 @@ ln -s /proc/self/fd/1 /dev/stdout
 expect "a screenshot to /dev/full" 74 "/dev/full: cannot be written: no space left on device" -- "$bin/zephy-headless" --keys Space --png /dev/full
 expect "a packed program to /dev/null" 0 "" -- "$bin/zephy-pack" raw ZEPHY.EXE -o /dev/null --program "$bin/zephy"
 expect "a song to /dev/full" 74 "/dev/full: cannot be written: no space left on device" -- "$bin/zephy-mod" zephy1.mod --seconds 1 --wav /dev/full
-"$bin/zephy-mod" zephy1.mod --seconds 1 --wav /dev/stdout 2>/dev/null | head -c 4 > streamed.txt
-[[ $(cat streamed.txt) == RIFF ]] && pass "a song to /dev/stdout streams to the pipe" || fail "nothing came through /dev/stdout"
+# Through a pipe: the WAV alone (the load result goes to standard error then), its samples
+# those of the same song written to a file.
+"$bin/zephy-mod" zephy1.mod --seconds 1 --wav /dev/stdout 2>/dev/null > streamed.wav
+"$bin/zephy-mod" zephy1.mod --seconds 1 --wav filed.wav >/dev/null
+samples=$(( $(od -An -tu4 -j40 -N4 filed.wav) ))
+if [[ $(head -c 4 streamed.wav) == RIFF ]] && cmp -s <(tail -c +45 streamed.wav) <(tail -c +45 filed.wav | head -c $samples); then
+  pass "a song to /dev/stdout streams the WAV alone to the pipe"
+else fail "what came through /dev/stdout is not the song's WAV"; fi
 [[ -L /dev/stdout ]] && pass "/dev/stdout is still a link" || fail "/dev/stdout was removed"
 for d in null full zero; do [[ -c /dev/$d ]] && pass "/dev/$d is still a device" || fail "/dev/$d is no longer a device"; done
 # Standard output on a full device: what was printed reached no one.

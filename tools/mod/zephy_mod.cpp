@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -79,6 +81,12 @@ void writeRow(uint8_t position, uint8_t pattern, uint8_t row, uint8_t speed) {
   recording->rows->write(std::span(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
 }
 
+bool isStandardOutput(const std::string& path) {
+  struct stat file {}, output {};
+  return !path.empty() && ::stat(path.c_str(), &file) == 0 && ::fstat(STDOUT_FILENO, &output) == 0 &&
+         file.st_dev == output.st_dev && file.st_ino == output.st_ino;
+}
+
 }  // namespace
 
 const char* loadResultName(unsigned result) {
@@ -147,7 +155,9 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   playerInit(AUTO_DEVICE);
   playerSetRate(rate);
   uint16_t result = playerLoadModule(DOS_NAME);
-  out << songPath << ": load result " << result << " (" << loadResultName(result) << ")\n";
+  // A WAV or rows sent to standard output (--wav /dev/stdout) must not get the words too.
+  std::ostream& said = isStandardOutput(wavPath) || isStandardOutput(rowsPath) ? err : out;
+  said << songPath << ": load result " << result << " (" << loadResultName(result) << ")\n";
 
   int status = result;
   if (result == LOAD_OK && (!wavPath.empty() || !rowsPath.empty())) {
