@@ -74,7 +74,7 @@ expect "a packed program to /dev/null" 0 "" -- "$bin/zephy-pack" raw ZEPHY.EXE -
 expect "a song to /dev/full" 74 "/dev/full: cannot be written: no space left on device" -- "$bin/zephy-mod" zephy1.mod --seconds 1 --wav /dev/full
 # Through a pipe: the WAV alone (the load result goes to standard error then), its samples
 # those of the same song written to a file.
-"$bin/zephy-mod" zephy1.mod --seconds 1 --wav /dev/stdout 2>/dev/null > streamed.wav
+"$bin/zephy-mod" zephy1.mod --seconds 1 --wav /dev/stdout 2>/dev/null | cat > streamed.wav
 "$bin/zephy-mod" zephy1.mod --seconds 1 --wav filed.wav >/dev/null
 samples=$(( $(od -An -tu4 -j40 -N4 filed.wav) ))
 if [[ $(head -c 4 streamed.wav) == RIFF ]] && cmp -s <(tail -c +45 streamed.wav) <(tail -c +45 filed.wav | head -c $samples); then
