@@ -68,7 +68,7 @@ bin=$1
 source ./lib-expect.sh
 mount -t tmpfs -o size=1m,mode=755 zephy-test-dev /dev || { echo "skipped: no /dev of our own"; exit 77; }
 mknod -m 666 /dev/null c 1 3 && mknod -m 666 /dev/full c 1 7 && mknod -m 666 /dev/zero c 1 5 || { echo "skipped: no mknod"; exit 77; }
-ln -s /proc/self/fd/1 /dev/stdout
+ln -s /proc/self/fd/1 /dev/stdout && ln -s /proc/self/fd /dev/fd
 expect "a screenshot to /dev/full" 74 "/dev/full: cannot be written: no space left on device" -- "$bin/zephy-headless" --keys Space --png /dev/full
 expect "a packed program to /dev/null" 0 "" -- "$bin/zephy-pack" raw ZEPHY.EXE -o /dev/null --program "$bin/zephy"
 expect "a song to /dev/full" 74 "/dev/full: cannot be written: no space left on device" -- "$bin/zephy-mod" zephy1.mod --seconds 1 --wav /dev/full
