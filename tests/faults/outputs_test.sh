@@ -51,6 +51,13 @@ expect "a file in a missing folder" 73 "no/such.exe: cannot be created: its fold
 leftover=$(ls -A | grep '^\.' || true)
 [[ -z $leftover ]] && pass "no temporary left in the folder" || fail "left behind: $leftover"
 
+# A temporary that a killed build left is named, and left for the user.
+echo half > .again.exe.k1Ll3d
+expect "a leftover temporary is named" 0 "note: ./.again.exe.k1Ll3d is left from a write that did not finish" -- \
+  "$bin/zephy-pack" raw ZEPHY.EXE -o ./again.exe --program "$bin/zephy"
+[[ -f .again.exe.k1Ll3d ]] && pass "and it is still there" || fail "the leftover was removed"
+rm -f .again.exe.k1Ll3d again.exe
+
 # A FIFO as the issue: refused at once with the magazine's own error, not read for ever.
 mkdir fifo-issue && mkfifo fifo-issue/ZEPHY.EXE
 start=$(date +%s%N)
