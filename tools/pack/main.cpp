@@ -119,9 +119,12 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   fs::path program = defaultProgram(argv[0]);
 
-  // An empty name would reach the file system as "" and be refused there in a message that names nothing.
+  // An empty name would reach the file system as "" and be refused there in a message that
+  // names nothing.
   const CLI::Validator named(
-      [](std::string& s) { return s.empty() ? std::string("the file to write has an empty name (leave -o out for ZEPHY.EXE)") : ""; },
+      [](std::string& s) {
+        return s.empty() ? std::string("the file to write has an empty name (leave -o out for ZEPHY.EXE)") : "";
+      },
       "");
   fs::path manifest, issueBin, listed, out = "ZEPHY.EXE";
   bool allowOutside = false;
