@@ -2,6 +2,7 @@
 // inside one.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -62,10 +63,10 @@ int writePacked(const fs::path& program, const std::vector<uint8_t>& issue, cons
   return 0;
 }
 
-int build(const fs::path& manifestPath, const fs::path& out, const fs::path& program) {
+int build(const fs::path& manifestPath, const fs::path& out, const fs::path& program, bool allowOutside) {
   pack::Diagnostics d;
   try {
-    pack::Manifest manifest = pack::readManifest(manifestPath, d);
+    pack::Manifest manifest = pack::readManifest(manifestPath, d, {.allowOutside = allowOutside});
     // Converted even when the manifest has faults, so that one run reports them all.
     std::vector<uint8_t> issue = pack::buildIssue(manifest, d);
     report(d);
@@ -129,15 +130,26 @@ int run(int argc, char** argv) {
   app.require_subcommand(1);
   fs::path program = defaultProgram(argv[0]);
 
+  // An empty name would reach the file system as "" and be refused there in a message that
+  // names nothing.
+  const CLI::Validator named(
+      [](std::string& s) {
+        return s.empty() ? std::string("the file to write has an empty name (leave -o out for ZEPHY.EXE)") : "";
+      },
+      "");
   fs::path manifest, issueBin, listed, out = "ZEPHY.EXE";
+  bool allowOutside = false;
   CLI::App* buildCmd = app.add_subcommand("build", "assemble an issue from its sources");
   buildCmd->add_option("MANIFEST", manifest, "the issue's manifest (TOML)")->required();
-  buildCmd->add_option("-o", out, "the packed program to write (default ZEPHY.EXE)");
+  buildCmd->add_option("-o", out, "the packed program to write (default ZEPHY.EXE)")->check(named);
   buildCmd->add_option("--program", program, "the bare program (default: zephy beside zephy-pack)");
+  buildCmd->add_flag("--allow-outside", allowOutside,
+                     "read files the manifest names outside its own folder (by .., an absolute path or a link); "
+                     "without it they are refused");
 
   CLI::App* rawCmd = app.add_subcommand("raw", "append ready issue bytes, unchecked");
   rawCmd->add_option("ISSUE.BIN", issueBin, "the issue's bytes")->required();
-  rawCmd->add_option("-o", out, "the packed program to write (default ZEPHY.EXE)");
+  rawCmd->add_option("-o", out, "the packed program to write (default ZEPHY.EXE)")->check(named);
   rawCmd->add_option("--program", program, "the bare program (default: zephy beside zephy-pack)");
 
   CLI::App* listCmd = app.add_subcommand("list", "print the index of a packed ZEPHY.EXE");
@@ -172,11 +184,20 @@ int run(int argc, char** argv) {
   } catch (const CLI::CallForAllHelp& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
+    // A word that names no command: CLI11 would only say that a command is required.
+    auto commands = app.get_subcommands([](CLI::App*) { return true; });
+    if (argc > 1 && argv[1][0] != '-' &&
+        std::none_of(commands.begin(), commands.end(), [&](const CLI::App* c) { return c->check_name(argv[1]); })) {
+      std::cerr << "zephy-pack: '" << argv[1] << "' is not a command; the commands are ";
+      for (size_t i = 0; i < commands.size(); ++i) std::cerr << (i ? ", " : "") << commands[i]->get_name();
+      std::cerr << "\nRun with --help for more information.\n";
+      return EXIT_USAGE;
+    }
     app.exit(e);
     return EXIT_USAGE;
   }
 
-  if (*buildCmd) return build(manifest, out, program);
+  if (*buildCmd) return build(manifest, out, program, allowOutside);
   if (*rawCmd) return raw(issueBin, out, program);
   if (*extractCmd) return extract(extracted, folder, force);
   return list(listed);

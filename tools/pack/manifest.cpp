@@ -4,6 +4,7 @@
 #include <cctype>
 #include <iterator>
 #include <set>
+#include <system_error>
 #include <toml++/toml.h>
 
 #include "content/index/content_index.h"
@@ -34,8 +35,13 @@ int lineOf(const toml::node& node) { return static_cast<int>(node.source().begin
 
 class ManifestReader {
  public:
-  ManifestReader(const std::string& name, const std::filesystem::path& folder, Diagnostics& diagnostics)
-      : name_(name), folder_(folder), diagnostics_(diagnostics) {}
+  ManifestReader(const std::string& name, const std::filesystem::path& folder, ManifestOptions options,
+                 Diagnostics& diagnostics)
+      : name_(name), folder_(folder), options_(options), diagnostics_(diagnostics) {
+    if (options_.allowOutside) return;
+    home_ = std::filesystem::absolute(folder.empty() ? "." : folder, homeError_);
+    if (!homeError_) home_ = std::filesystem::weakly_canonical(home_, homeError_);
+  }
 
   Manifest read(const toml::table& root) {
     Manifest manifest;
@@ -57,6 +63,9 @@ class ManifestReader {
     if (list)
       for (const toml::node& node : *list) manifest.sections.push_back(section(*node.as_table()));
     layout(manifest);
+    // Refused, and so never read, though it still counts as given when telling how the issue
+    // is laid out.
+    if (spareOutside_) manifest.spare.reset();
     return manifest;
   }
 
@@ -76,8 +85,10 @@ class ManifestReader {
       std::string file = text(*table, "spare", manifest.spareLine, "the spare bytes' file", false);
       if (file.empty())
         refuse(manifest.spareLine, "`spare` must name a file");
-      else
+      else {
         manifest.spare = folder_ / file;
+        spareOutside_ = !inside(*manifest.spare, file, manifest.spareLine, "the spare bytes' file");
+      }
     }
   }
 
@@ -146,7 +157,7 @@ class ManifestReader {
       if (file.empty() && n->is_string()) refuse(a.line, "the article's file is an empty name");
     }
     a.file = folder_ / file;
-    a.convertible = !file.empty();
+    a.convertible = !file.empty() && inside(a.file, file, a.line, "the article's file");
 
     bool known = formatOfExtension(a.file, a.format);
     if (const toml::node* n = table.get("type")) {
@@ -179,8 +190,10 @@ class ManifestReader {
         refuse(lineOf(*n), "palette applies to pictures only");
       else if (palette.empty() && n->is_string())
         refuse(lineOf(*n), "`palette` must name a file");
-      else if (!palette.empty())
+      else if (!palette.empty()) {
         a.palette = folder_ / palette;
+        if (!inside(*a.palette, palette, lineOf(*n), "the palette's file")) a.convertible = false;
+      }
     }
     if (const toml::node* n = table.get("offset")) {
       auto v = n->value<int64_t>();
@@ -199,6 +212,28 @@ class ManifestReader {
         a.lines = static_cast<uint16_t>(*v);
     }
     return a;
+  }
+
+  // Whether a file the manifest names may be read: it must lie in the manifest's folder once
+  // every link on the way to it is followed (a link inside that points inside is as good as
+  // the file), unless the options let files elsewhere through. Refused, naming the key's line,
+  // when not; a path that cannot be followed is refused too, since it cannot be shown to stay.
+  bool inside(const std::filesystem::path& path, const std::string& named, int line, const std::string& what) {
+    if (options_.allowOutside) return true;
+    std::error_code ec = homeError_;
+    std::filesystem::path resolved;
+    if (!ec) resolved = std::filesystem::absolute(path, ec);
+    if (!ec) resolved = std::filesystem::weakly_canonical(resolved, ec);
+    if (ec) {
+      refuse(line, what + " \"" + named + "\" cannot be followed to tell whether it lies in the manifest's folder: " +
+                       ec.message());
+      return false;
+    }
+    std::filesystem::path within = resolved.lexically_relative(home_);
+    if (!within.empty() && *within.begin() != "..") return true;
+    refuse(line, what + " \"" + named + "\" leads outside the manifest's folder, to " + resolved.string() +
+                     ": a manifest names only files in its own folder (--allow-outside lets it through)");
+    return false;
   }
 
   std::string text(const toml::table& table, const char* key, int line, const std::string& what, bool required) {
@@ -267,6 +302,10 @@ class ManifestReader {
 
   std::string name_;
   std::filesystem::path folder_;
+  ManifestOptions options_;
+  std::filesystem::path home_;  // the folder, its links followed: where the files must lie
+  std::error_code homeError_;   // why the folder could not be followed, if it could not
+  bool spareOutside_ = false;
   Diagnostics& diagnostics_;
 };
 
@@ -285,21 +324,21 @@ bool formatOfExtension(const std::filesystem::path& file, ArticleFormat& format)
 }
 
 Manifest parseManifest(std::string_view text, const std::string& name, const std::filesystem::path& folder,
-                       Diagnostics& diagnostics) {
+                       Diagnostics& diagnostics, ManifestOptions options) {
   toml::table root;
   try {
     root = toml::parse(text, name);
   } catch (const toml::parse_error& e) {
     throw PackError(name, static_cast<int>(e.source().begin.line), std::string(e.description()));
   }
-  return ManifestReader(name, folder, diagnostics).read(root);
+  return ManifestReader(name, folder, options, diagnostics).read(root);
 }
 
-Manifest readManifest(const std::filesystem::path& path, Diagnostics& diagnostics) {
+Manifest readManifest(const std::filesystem::path& path, Diagnostics& diagnostics, ManifestOptions options) {
   // Nine sections of 64 articles of a few lines each take a small part of this.
   std::vector<uint8_t> bytes = textart::readSourceFile(path, {1u << 20, "a manifest is at most 1,048,576 bytes"});
   std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  return parseManifest(text, path.string(), path.parent_path(), diagnostics);
+  return parseManifest(text, path.string(), path.parent_path(), diagnostics, options);
 }
 
 }  // namespace pack

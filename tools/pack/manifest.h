@@ -7,7 +7,7 @@
 //     [[section.article]]
 //     title = "Welcome aboard"
 //     author = "the Zephyrine team"
-//     file = "articles/welcome.txt"     # relative to the manifest
+//     file = "articles/welcome.txt"     # relative to the manifest, and inside its folder
 //     type = "text"                     # only where the extension does not tell
 //     wrap = true                       # text only: wrap lines over 80 columns
 //     trim = false                      # text only: keep the spaces at the ends of lines
@@ -68,12 +68,21 @@ struct Manifest {
 // The format a file's extension names, if it names one.
 bool formatOfExtension(const std::filesystem::path& file, ArticleFormat& format);
 
+struct ManifestOptions {
+  // Lets the manifest name files outside its folder. Without it, a path that leaves the folder
+  // once its links are followed (`..`, an absolute path, a link to a file or folder
+  // elsewhere) is refused, and that file is never read: a manifest from someone else could
+  // otherwise pack any file of the editor's machine into an issue the editor then publishes.
+  bool allowOutside = false;
+};
+
 // Reads the manifest. A syntax error is thrown at once; every other refusal (section and
-// article counts, titles and authors, keys and their values) is added to `diagnostics`.
-Manifest readManifest(const std::filesystem::path& path, Diagnostics& diagnostics);
+// article counts, titles and authors, keys and their values, files outside its folder) is
+// added to `diagnostics`.
+Manifest readManifest(const std::filesystem::path& path, Diagnostics& diagnostics, ManifestOptions options = {});
 // The same from text already read; `name` stands for the file in messages and `folder` is
 // where the article files are.
 Manifest parseManifest(std::string_view text, const std::string& name, const std::filesystem::path& folder,
-                       Diagnostics& diagnostics);
+                       Diagnostics& diagnostics, ManifestOptions options = {});
 
 }  // namespace pack

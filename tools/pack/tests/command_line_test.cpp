@@ -222,22 +222,57 @@ TEST_F(CommandLineTest, HelpNamesExtractAndExtractsOwnHelpSaysWhatItWrites) {
     EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
 }
 
+TEST_F(CommandLineTest, BuildRefusesEveryFileOutsideTheManifestsFolderUnlessAllowed) {
+  folder.write("secret.txt", "A file of the editor's own.\n");
+  std::filesystem::create_symlink("..", folder / "issue/up");
+  std::string m = textOf(folder.read("issue/manifest.toml"));
+  // The file keys of sections 0, 1 and 2, on lines 6, 12 and 18.
+  const std::string absolute = (folder / "secret.txt").string();
+  for (const std::string& path : {std::string("../secret.txt"), std::string("up/secret.txt"), absolute})
+    m.replace(m.find("\"a.txt\""), 7, "\"" + path + "\"");
+  folder.write("issue/manifest.toml", m);
+
+  EXPECT_EQ(run("build issue/manifest.toml --program zephy"), 1);
+  for (const std::string& refusal : std::vector<std::string>{
+           "issue/manifest.toml:6: the article's file \"../secret.txt\" leads outside the manifest's folder",
+           "issue/manifest.toml:12: the article's file \"up/secret.txt\" leads outside the manifest's folder",
+           "issue/manifest.toml:18: the article's file \"" + absolute + "\" leads outside the manifest's folder",
+           "zephy-pack: 3 refusals; nothing written"})
+    EXPECT_NE(err.find(refusal), std::string::npos) << refusal << "\n" << err;
+  EXPECT_FALSE(exists("ZEPHY.EXE"));
+
+  ASSERT_EQ(run("build issue/manifest.toml --program zephy --allow-outside"), 0) << err;
+  EXPECT_NE(textOf(folder.read("ZEPHY.EXE")).find("A file of the editor's own."), std::string::npos);
+  ASSERT_EQ(run("build --help"), 0);
+  EXPECT_NE(out.find("--allow-outside"), std::string::npos) << out;
+}
+
 struct Usage {
   const char* name;
   const char* arguments;
   int exitCode;
+  const char* says = "";  // part of what it writes to standard error
 };
 
 class UsageTest : public CommandLineTest, public ::testing::WithParamInterface<Usage> {};
 
 TEST_P(UsageTest, ABadCommandLineEndsWith64) {
   EXPECT_EQ(run(GetParam().arguments), GetParam().exitCode) << err;
+  EXPECT_NE(err.find(GetParam().says), std::string::npos) << err;
   EXPECT_FALSE(exists("ZEPHY.EXE"));
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, UsageTest,
-                         ::testing::Values(Usage{"Nothing", "", 64}, Usage{"UnknownCommand", "pack x", 64},
+                         ::testing::Values(Usage{"Nothing", "", 64},
+                                           Usage{"UnknownCommand", "pack x", 64,
+                                                 "zephy-pack: 'pack' is not a command; the commands are build, raw, "
+                                                 "list, extract\nRun with --help for more information.\n"},
                                            Usage{"BuildWithoutManifest", "build", 64},
+                                           Usage{"BuildToAnEmptyName", "build issue/manifest.toml -o '' --program zephy",
+                                                 64, "-o: the file to write has an empty name"},
+                                           Usage{"RawToAnEmptyName", "raw issue/a.txt -o '' --program zephy", 64,
+                                                 "-o: the file to write has an empty name"},
+                                           Usage{"AllowOutsideOnRaw", "raw issue/a.txt --allow-outside --program zephy", 64},
                                            Usage{"ListTwoFiles", "list a b", 64},
                                            Usage{"ExtractWithoutFolder", "extract ZEPHY.EXE", 64},
                                            Usage{"ExtractThreeArguments", "extract a b c", 64},

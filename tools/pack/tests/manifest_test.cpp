@@ -31,11 +31,11 @@ std::string nineSections(std::function<std::string(int)> articlesOf = {}, int se
 }
 
 // The first refusal of building this manifest, or "" when it builds.
-std::string firstRefusal(const ScratchFolder& folder, const std::string& manifest) {
+std::string firstRefusal(const ScratchFolder& folder, const std::string& manifest, ManifestOptions options = {}) {
   folder.write("manifest.toml", manifest);
   Diagnostics d;
   try {
-    Manifest m = readManifest(folder / "manifest.toml", d);
+    Manifest m = readManifest(folder / "manifest.toml", d, options);
     if (d.errors.empty()) buildIssue(m, d);
   } catch (const PackError& e) {
     return e.what();
@@ -257,7 +257,10 @@ TEST_P(SourceFileTest, IsRefusedBeforeItIsRead) {
     { std::ofstream(folder / c.file); }
     std::filesystem::resize_file(folder / c.file, c.sparseSize);
   }
-  std::string refusal = firstRefusal(folder, nineSections([&](int k) { return article("T", k == 2 ? c.file : "a.txt", k == 2 ? c.more : ""); }));
+  // A device lies outside the manifest's folder: only with --allow-outside is it let through
+  // to the reader, which must refuse it there.
+  std::string refusal = firstRefusal(folder, nineSections([&](int k) { return article("T", k == 2 ? c.file : "a.txt", k == 2 ? c.more : ""); }),
+                                     {.allowOutside = c.file.starts_with("/")});
   std::string file = c.file.starts_with("/") ? c.file : (folder / c.file).string();
   EXPECT_TRUE(refusal.starts_with((folder / "manifest.toml").string() + ":18: " + file + ":")) << refusal;
   EXPECT_NE(refusal.find(c.says), std::string::npos) << refusal;
@@ -285,6 +288,108 @@ INSTANTIATE_TEST_SUITE_P(
         SourceFileCase{"BinAtItsLimit", "full.bin", "", sourceSizeLimit(ArticleFormat::Bin).bytes, "not whole rows"},
         SourceFileCase{"XBinAtItsLimit", "full.xb", "", sourceSizeLimit(ArticleFormat::XBin).bytes, "no \"XBIN\" header"},
         SourceFileCase{"PngAtItsLimit", "full.png", "", sourceSizeLimit(ArticleFormat::Png).bytes, "is not a readable PNG"}),
+    [](const auto& info) { return info.param.name; });
+
+
+// Every file a manifest names (an article's, a palette, the spare bytes) must lie in the
+// manifest's folder once its links are followed; a manifest from someone else could otherwise
+// pack any file of this machine into an issue. The scratch folder holds the manifest's folder,
+// issue/, and beside it the files that are outside.
+enum class Key { File, Palette, Spare };
+
+struct PathCase {
+  const char* name;
+  Key key;
+  std::string path;         // as the manifest gives it; {root} stands for the scratch folder
+  bool allowOutside;
+  std::string leadsTo = "";  // refused: where it leads, under the scratch folder; "" = accepted
+};
+
+class OutsidePathTest : public ::testing::TestWithParam<PathCase> {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    folder.write("secret.txt", "A file of the editor's own.\n");
+    folder.write("secret.pal", std::string(768, '\x3F'));
+    folder.write("secret.bin", "spare");
+    folder.write("issue/a.txt", "A short article.\n");
+    folder.write("issue/texts/b.txt", "Another article.\n");
+    folder.write("issue/indexed.png", testing::pngOf(320, 200, PNG_FORMAT_RGB_COLORMAP, testing::Bytes(320 * 200), testing::Bytes(768)));
+    folder.write("issue/vga.pal", std::string(768, '\0'));
+    folder.write("issue/spare.bin", "spare");
+    fs::create_symlink("../secret.txt", folder / "issue/out.txt");
+    fs::create_symlink(folder / "secret.pal", folder / "issue/out.pal");
+    fs::create_symlink("..", folder / "issue/up");
+    fs::create_symlink("texts/b.txt", folder / "issue/in.txt");
+    fs::create_symlink("texts", folder / "issue/texts-link");
+    fs::create_symlink("../issue/a.txt", folder / "issue/detour.txt");
+  }
+
+  std::string manifest(const std::string& path) const {
+    switch (GetParam().key) {
+      case Key::File: return nineSections([&](int k) { return article("T", k == 0 ? path : "a.txt"); });
+      case Key::Palette:
+        return nineSections([&](int k) {
+          return k == 0 ? article("T", "indexed.png", "palette = \"" + path + "\"\n") : article("T", "a.txt");
+        });
+      case Key::Spare:
+        return "[data]\nspare = \"" + path + "\"\n" + nineSections([](int) { return article("T", "a.txt", "offset = 0\n"); });
+    }
+    return "";
+  }
+
+  ScratchFolder folder;
+};
+
+TEST_P(OutsidePathTest, IsRefusedNamingItsLineUnlessItStaysInsideOrIsAllowed) {
+  const PathCase& c = GetParam();
+  std::string path = c.path;
+  if (path.starts_with("{root}")) path.replace(0, 6, folder.path().string());
+  folder.write("issue/manifest.toml", manifest(path));
+  Diagnostics d;
+  Manifest m = readManifest(folder / "issue/manifest.toml", d, {.allowOutside = c.allowOutside});
+  buildIssue(m, d);
+  if (c.leadsTo.empty()) {
+    EXPECT_TRUE(d.errors.empty()) << d.errors.front();
+    return;
+  }
+  // Only the path: the file it names is not read, so says nothing of its own.
+  std::string all;
+  for (const std::string& e : d.errors) all += e + "\n";
+  ASSERT_EQ(d.errors.size(), 1u) << all;
+  const char* what = c.key == Key::File ? "the article's file" : c.key == Key::Palette ? "the palette's file" : "the spare bytes' file";
+  int line = c.key == Key::File ? 6 : c.key == Key::Palette ? 7 : 2;
+  std::string resolved = std::filesystem::weakly_canonical(folder.path()).string() + "/" + c.leadsTo;
+  EXPECT_EQ(d.errors[0], (folder / "issue/manifest.toml").string() + ":" + std::to_string(line) + ": " + what + " \"" +
+                             path + "\" leads outside the manifest's folder, to " + resolved +
+                             ": a manifest names only files in its own folder (--allow-outside lets it through)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, OutsidePathTest,
+    ::testing::Values(
+        PathCase{"ParentFolder", Key::File, "../secret.txt", false, "secret.txt"},
+        PathCase{"ParentFolderOfAFileThatIsMissing", Key::File, "../missing.txt", false, "missing.txt"},
+        PathCase{"DownAndThenUpPastIt", Key::File, "texts/../../secret.txt", false, "secret.txt"},
+        PathCase{"AbsolutePath", Key::File, "{root}/secret.txt", false, "secret.txt"},
+        PathCase{"LinkToAFileOutside", Key::File, "out.txt", false, "secret.txt"},
+        PathCase{"LinkedFolderOutside", Key::File, "up/secret.txt", false, "secret.txt"},
+        PathCase{"LinkInsideToAFileInside", Key::File, "in.txt", false},
+        PathCase{"LinkedFolderInside", Key::File, "texts-link/b.txt", false},
+        PathCase{"LinkThatLeavesAndComesBack", Key::File, "detour.txt", false},
+        PathCase{"ParentFolderAndBackIn", Key::File, "../issue/a.txt", false},
+        PathCase{"AbsolutePathInside", Key::File, "{root}/issue/a.txt", false},
+        PathCase{"ParentFolderAllowed", Key::File, "../secret.txt", true},
+        PathCase{"AbsolutePathAllowed", Key::File, "{root}/secret.txt", true},
+        PathCase{"LinkedFolderOutsideAllowed", Key::File, "up/secret.txt", true},
+        PathCase{"PaletteInParentFolder", Key::Palette, "../secret.pal", false, "secret.pal"},
+        PathCase{"PaletteLinkedOutside", Key::Palette, "out.pal", false, "secret.pal"},
+        PathCase{"PaletteInside", Key::Palette, "vga.pal", false},
+        PathCase{"PaletteOutsideAllowed", Key::Palette, "out.pal", true},
+        PathCase{"SpareInParentFolder", Key::Spare, "../secret.bin", false, "secret.bin"},
+        PathCase{"SpareThroughALinkedFolder", Key::Spare, "up/secret.bin", false, "secret.bin"},
+        PathCase{"SpareInside", Key::Spare, "spare.bin", false},
+        PathCase{"SpareOutsideAllowed", Key::Spare, "../secret.bin", true}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
