@@ -16,6 +16,8 @@ var Zephy = (function () {
   const DOS_NAME = /^[A-Z0-9_-]{1,8}(\.[A-Z0-9_-]{1,3})?$/;
   // Keys that belong to the browser as well: the PC sees them, the browser still acts.
   const BROWSER_KEYS = new Set(['F5', 'F11', 'F12']);
+  // As page_bridge.cpp keeps no larger file.
+  const MAX_KEPT_FILE = 65536;
 
   function element(id, tag) {
     let e = document.getElementById(id);
@@ -279,40 +281,77 @@ registerProcessor('zephy-output', ZephyOutput);
     }
   }
 
+  // Storage may be refused (private browsing, site data blocked: even reading it throws) or
+  // unreadable (a damaged profile throws on each read): the magazine then starts as on a
+  // first run, and whatever it writes stays in the PC's folder until the page goes.
   function restoreKeptFiles() {
     let keys = [];
     try {
       for (let i = 0; i < localStorage.length; ++i) keys.push(localStorage.key(i));
     } catch (e) {
-      return;  // no storage here: the magazine starts as on a first run
+      console.warn('zephy: the browser\'s storage cannot be read:', e);
+      return;
     }
     const fetched = new Set(FILES.map((f) => f.toUpperCase()));
     for (const key of keys) {
-      if (!key || !key.startsWith(STORAGE_PREFIX)) continue;
+      if (typeof key !== 'string' || !key.startsWith(STORAGE_PREFIX)) continue;
       const name = key.slice(STORAGE_PREFIX.length);
       if (!DOS_NAME.test(name) || fetched.has(name)) continue;
-      const bytes = unhex(localStorage.getItem(key));
-      if (bytes && bytes.length <= 65536) FS.writeFile(FOLDER + '/' + name, bytes);
+      let text = null;
+      try {
+        text = localStorage.getItem(key);
+      } catch (e) {
+        console.warn('zephy: the browser\'s storage would not give back ' + name + ':', e);
+        continue;
+      }
+      const bytes = typeof text === 'string' && text.length <= 2 * MAX_KEPT_FILE ? unhex(text) : null;
+      try {
+        if (bytes) FS.writeFile(FOLDER + '/' + name, bytes);
+      } catch (e) {
+        console.warn('zephy: ' + name + ' could not be put back:', e);
+      }
     }
   }
 
   // ---- start-up ----
 
+  // Files the server did not give, with what went wrong: the magazine sees them missing,
+  // as DOS shows a file that does not open, and the page says why when ZEPHY.EXE is one.
+  const notFetched = new Map();
+  // Emscripten calls preRun once zephy.wasm is compiled and running: an abort before it is
+  // the program itself failing to load.
+  let programLoaded = false;
+
+  function httpFailure(response) {
+    return 'the server answered ' + response.status + (response.statusText ? ' ' + response.statusText : '');
+  }
+
   Module.preRun = [].concat(Module.preRun || [], function () {
+    programLoaded = true;
     addRunDependency('zephy-files');
     FS.mkdir(FOLDER);
     status('Loading the issue\u2026');
     // Revalidated on every visit, so that a new issue put in place of ZEPHY.EXE is read.
     const loads = FILES.map((name) =>
       fetch(name, { cache: 'no-cache' })
-        .then((r) => (r.ok ? r.arrayBuffer() : null))
-        .catch(() => null)
-        .then((data) => ({ name, data })));
+        .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(httpFailure(r)))))
+        .then((data) => ({ name, data }), (e) => {
+          notFetched.set(name, e && e.message ? e.message : String(e));
+          console.warn('zephy: ' + name + ' did not load: ' + notFetched.get(name));
+          return { name, data: null };
+        }));
     Promise.all(loads).then((files) => {
       restoreKeptFiles();
       // A file that could not be had is simply not in the folder: the magazine says what
       // it misses, as it would on DOS.
-      for (const f of files) if (f.data) FS.writeFile(FOLDER + '/' + f.name, new Uint8Array(f.data));
+      for (const f of files) {
+        if (!f.data) continue;
+        try {
+          FS.writeFile(FOLDER + '/' + f.name, new Uint8Array(f.data));
+        } catch (e) {
+          notFetched.set(f.name, 'the page could not hold it (' + e + ')');
+        }
+      }
       status(audio.context ? '' : 'Sound starts with your first key or click.');
       running = true;
       removeRunDependency('zephy-files');
@@ -323,7 +362,11 @@ registerProcessor('zephy-output', ZephyOutput);
     running = false;
     window.zephyWaiting = false;
     state.ended = { code: -1, errors: String(what), switchedOff: false };
-    showMessage('The magazine stopped: ' + what);
+    status('');
+    // The advice emscripten adds is for whoever builds the page, not for its reader.
+    const text = String(what).replace(/\s*Build with -s ASSERTIONS=1 for more info\.?/g, '');
+    showMessage(programLoaded ? 'The magazine stopped: ' + text :
+      'The magazine\'s program, zephy.wasm, could not be loaded from the server or did not start:\n' + text);
   };
 
   // ---- the keyboard and the mouse ----
@@ -418,8 +461,9 @@ registerProcessor('zephy-output', ZephyOutput);
     state.pictureCurrent = false;  // until the host has shown what the program left
     window.zephyWaiting = false;
     if (!switchedOff && (code !== 0 || errors)) {
+      const why = code !== 0 && notFetched.has('ZEPHY.EXE') ? '\nZEPHY.EXE did not load: ' + notFetched.get('ZEPHY.EXE') + '.' : '';
       showMessage(errors + (errors && !errors.endsWith('\n') ? '\n' : '') +
-        'The magazine ended with exit code ' + code + '.');
+        'The magazine ended with exit code ' + code + '.' + why);
     }
     status('');
   }

@@ -24,6 +24,7 @@ export function serve(root, routes = {}) {
       if (path.startsWith(prefix)) {
         base = folder;
         path = path.slice(prefix.length - 1);
+        break;
       }
     }
     if (path.endsWith('/')) path += 'index.html';

@@ -1,6 +1,7 @@
 // The page in a real browser against the headless host: the same keys must reach the same
-// screens, pixel for pixel; the sound must keep time; a choice must outlive a reload; and a
-// missing or damaged issue must show the magazine's own words.
+// screens, pixel for pixel; the sound must keep time; a choice must outlive a reload; and bad
+// input (a missing or damaged issue or page file, a song that does not open, storage that
+// refuses) must leave the page saying what failed, or running on, never stuck loading.
 //
 // Usage: node browser_test.mjs CASE WEB_DIR BIN_DIR
 //   CASE: walk | sound | reload | errors | page
@@ -18,7 +19,8 @@ const [caseName, webDirArg, binDirArg] = process.argv.slice(2);
 const webDir = resolve(webDirArg ?? 'build/web');
 const binDir = resolve(binDirArg ?? 'build/bin');
 const SONGS = ['zephy1.mod', 'zephy2.mod', 'zephy3.mod', 'zephy4.mod', 'zephy5.mod'];
-const STORAGE = 'zephyrine:/ZEPHY.CFG';  // the page's key for ZEPHY.CFG in a folder served at /
+// The page's key for ZEPHY.CFG: per folder of the site, as the page keeps it.
+const storageKeyOf = (path) => `zephyrine:${path.replace(/[^/]*$/, '')}ZEPHY.CFG`;
 
 for (const f of ['index.html', 'zephy.js', 'zephy.wasm', 'ZEPHY.EXE']) {
   if (!existsSync(join(webDir, f))) {
@@ -35,19 +37,26 @@ function check(ok, what) {
   if (!ok) ++failures;
 }
 
-// A folder as a reader has it: the issue, the songs, and ZEPHY.CFG as given (or none).
-function issueFolder(name, { cfg = null, exe = join(webDir, 'ZEPHY.EXE'), songs = true } = {}) {
+// A folder as a reader has it: the issue, the songs, and ZEPHY.CFG as given (or none); and,
+// `served`, the page's own files beside them, linked (the server only reads them). `files`
+// puts other bytes in place of one of them (a Buffer) or leaves it out (null).
+function issueFolder(name, { cfg = null, files = {}, served = false } = {}) {
   const dir = join(scratch, name);
   mkdirSync(dir, { recursive: true });
-  if (exe) copyFileSync(exe, join(dir, 'ZEPHY.EXE'));
-  if (songs) for (const s of SONGS) if (existsSync(join(webDir, s))) copyFileSync(join(webDir, s), join(dir, s));
+  for (const f of [...(served ? ['index.html', 'zephy.js', 'zephy.wasm'] : []), 'ZEPHY.EXE', ...SONGS]) {
+    if (f in files) {
+      if (files[f]) writeFileSync(join(dir, f), files[f]);
+    } else if (existsSync(join(webDir, f))) {
+      (served ? symlinkSync : copyFileSync)(join(webDir, f), join(dir, f));
+    }
+  }
   if (cfg) writeFileSync(join(dir, 'ZEPHY.CFG'), Buffer.from(cfg, 'hex'));
   return dir;
 }
 
 // What the headless host shows (and says) after the same keys, in a folder of its own.
-function headless(keys, { cfg = '000000', exe, name } = {}) {
-  const dir = issueFolder(name ?? `headless-${Math.random().toString(36).slice(2)}`, { cfg, exe });
+function headless(keys, { cfg = '000000', files = {}, name } = {}) {
+  const dir = issueFolder(name ?? `headless-${Math.random().toString(36).slice(2)}`, { cfg, files });
   const r = spawnSync(join(binDir, 'zephy-headless'), ['--keys', keys, '--png', 'out.png'], { cwd: dir, encoding: 'utf8' });
   if (r.error) throw r.error;
   return { status: r.status, stderr: r.stderr, png: existsSync(join(dir, 'out.png')) ? readPng(readFileSync(join(dir, 'out.png'))) : null };
@@ -81,11 +90,13 @@ async function sameAsHeadless(page, keys, expected, what) {
   }
 }
 
-// Opens the page with ZEPHY.CFG in the browser's storage as given (null: none).
-async function openMagazine(browser, origin, path, cfg) {
+// Opens the page with ZEPHY.CFG in the browser's storage as given (null: none), `inject` run
+// in each document the tab then loads before any of the page's own script.
+async function openMagazine(browser, origin, path, cfg, { inject = null } = {}) {
   const page = await browser.newPage();
   await page.navigate(`${origin}/storage-setup`);  // a page of the same origin, not the magazine
-  await page.evaluate(`localStorage.clear(); ${cfg === null ? '' : `localStorage.setItem(${JSON.stringify(STORAGE)}, '${cfg}');`} true`);
+  await page.evaluate(`localStorage.clear(); ${cfg === null ? '' : `localStorage.setItem(${JSON.stringify(storageKeyOf(path))}, ${JSON.stringify(cfg)});`} true`);
+  if (inject) await page.send('Page.addScriptToEvaluateOnNewDocument', { source: inject });
   await page.navigate(`${origin}${path}`);
   return page;
 }
@@ -162,24 +173,81 @@ async function reload(browser, origin) {
   const page = await openMagazine(browser, origin, '/index.html', '000000');
   for (const k of ['Space', 'Space', 'F3', 'Down', 'Enter']) await type(page, k);
   await page.reload();
-  const stored = await page.evaluate(`localStorage.getItem(${JSON.stringify(STORAGE)})`);
+  const stored = await page.evaluate(`localStorage.getItem(${JSON.stringify(storageKeyOf('/index.html'))})`);
   check(stored === '010000', `the reload kept the font chosen in ZEPHY.CFG in the browser's storage (${stored})`);
   for (const k of ['Space', 'Space']) await type(page, k);
   await sameAsHeadless(page, 'Space Space', headless('Space Space', { cfg: '010000' }), 'the menu after the reload, in the chosen font');
   await page.close();
 }
 
-async function errors(browser, origin, folders) {
-  for (const [path, what] of [['/missing/', 'no ZEPHY.EXE'], ['/damaged/', 'a damaged ZEPHY.EXE']]) {
-    const expected = headless('', { exe: folders[path].exe, name: `headless${path.replace(/\//g, '')}` });
-    const page = await openMagazine(browser, origin, path, '000000');
-    const s = await page.until('window.zephyState.ended', { what: `the end with ${what}` });
-    const shown = await page.evaluate("document.getElementById('message').hidden ? '' : document.getElementById('message').textContent");
-    check(expected.status !== 0 && s.code === expected.status, `${what}: exit code ${s.code}, as headless (${expected.status})`);
-    check(expected.stderr.length > 0 && shown.includes(expected.stderr.trim()) && shown.includes(`exit code ${expected.status}`),
-      `${what}: the page shows the magazine's own message ${JSON.stringify(expected.stderr.trim())} (${JSON.stringify(shown)})`);
+const messageShown = `(() => { const m = document.getElementById('message'); return m && !m.hidden ? m.textContent : ''; })()`;
+const statusShown = `(() => { const s = document.getElementById('status'); return s && !s.hidden ? s.textContent : ''; })()`;
+const STILL_RUNNING = 100;  // the headless host's status when the magazine waited after the last key
+
+// Each row of badInput(), opened as a reader would open it. A row that reaches the magazine is
+// checked against the headless host given the same files and keys: where the host ends with
+// the magazine's message, the page shows that message and exit code; where it runs on, the
+// page runs on; either way its picture is the host's. A row whose page cannot start must name
+// the file that failed. None may leave the page saying it is loading, nor throw in it.
+async function errors(browser, origin, rows) {
+  for (const row of rows) {
+    const page = await openMagazine(browser, origin, `/${row.name}/`, row.cfg ?? '000000', { inject: row.storage?.inject });
+    try {
+      if (row.storage) {
+        check(await page.evaluate(`(() => { try { ${row.storage.fails}; return false; } catch (e) { return true; } })()`),
+          `${row.what}: the fault is in force in the page (${row.storage.fails} throws)`);
+      }
+      if (row.pageFails) {
+        const shown = await page.until(messageShown, { what: `a message for ${row.what}` });
+        check(shown.includes(row.pageFails), `${row.what}: the page says what failed (${JSON.stringify(shown)})`);
+      } else {
+        const keys = row.keys ?? '';
+        const expected = headless(keys, { cfg: 'starts' in row ? row.starts : row.cfg ?? '000000', files: row.files, name: `headless-${row.name}` });
+        if (keys) {
+          for (const k of keys.split(' ')) await type(page, k);
+        } else {
+          await page.until('window.zephyWaiting || (window.zephyState.ended && window.zephyState.pictureCurrent)',
+            { what: `the magazine to wait or end with ${row.what}` });
+        }
+        const ended = (await state(page)).ended;
+        const shown = await page.evaluate(messageShown);
+        if (expected.status === STILL_RUNNING) {
+          check(!ended && !shown, `${row.what}: the magazine runs on, as headless does (${JSON.stringify(ended)}, ${JSON.stringify(shown)})`);
+        } else {
+          check(ended && ended.code === expected.status, `${row.what}: exit code ${ended?.code}, as headless (${expected.status})`);
+          check(expected.stderr.length > 0 && shown.includes(expected.stderr.trim()) && shown.includes(`exit code ${expected.status}`),
+            `${row.what}: the page shows the magazine's own message ${JSON.stringify(expected.stderr.trim())} (${JSON.stringify(shown)})`);
+        }
+        if (row.shows) check(shown.includes(row.shows), `${row.what}: the page says ${JSON.stringify(row.shows)}`);
+        await sameAsHeadless(page, keys, expected, row.what);
+        if (row.then) await row.then(page, row, expected);
+        const thrown = page.console.filter((line) => line.startsWith('exception:'));
+        check(thrown.length === 0, `${row.what}: nothing was thrown in the page${thrown.length ? `: ${thrown.join('; ')}` : ''}`);
+      }
+      const said = await page.evaluate(statusShown);
+      check(!/loading/i.test(said), `${row.what}: the page no longer says it is loading (${JSON.stringify(said)})`);
+    } catch (e) {
+      check(false, `${row.what}: ${e.message}`);
+    }
     await page.close();
   }
+}
+
+// Song 1, chosen in place of the song that failed, sounds.
+async function musicSounds(page, row) {
+  const sent = await page.until('window.zephyState.samplesSent > 8000 && window.zephyState.samplesSent',
+    { what: `the music of the next song after ${row.what}` });
+  check(sent > 8000, `${row.what}: the next song chosen sounds (${sent} samples sent)`);
+}
+
+// The choice holds while the page is open (the menu in the new font, the headless host's) and
+// goes with it: after a reload the magazine starts as it did before the choice.
+async function choiceNotKept(page, row, chosen) {
+  await page.reload();
+  for (const k of ['Space', 'Space']) await type(page, k);
+  const before = headless('Space Space', { cfg: row.starts, files: row.files });
+  check(compareFrames(before.png, chosen.png).differing !== 0, `${row.what}: the choice shows on the menu`);
+  await sameAsHeadless(page, 'Space Space', before, `${row.what}: after a reload, the menu as before the choice`);
 }
 
 async function pageItself(browser, origin) {
@@ -219,24 +287,66 @@ async function pageItself(browser, origin) {
   await page.close();
 }
 
-// Folders served beside the issue: the same page with no ZEPHY.EXE, and with a damaged one
-// (the program and the start of its issue only: the index is cut short).
-function errorFolders() {
-  const folders = {};
+// Bad input, a row each, served from a folder of its own at /NAME/: the good files but for
+// `files` (other bytes, or null: the server answers 404); ZEPHY.CFG in the browser's storage
+// as `cfg`, and as `starts` where the storage does not give it back; `storage` a fault put into
+// the browser's storage before the page's script runs (and a statement it makes throw); `keys`
+// to reach the damage. `pageFails` is the file a page that cannot start must name, `shows`
+// more the page must say, `then` a step after the keys.
+function badInput() {
   const exe = readFileSync(join(webDir, 'ZEPHY.EXE'));
   const listing = spawnSync(join(binDir, 'zephy-pack'), ['list', join(webDir, 'ZEPHY.EXE')], { encoding: 'utf8' });
   const issueAt = Number(/issue at (\d+)/.exec(listing.stdout ?? '')?.[1]);
   if (!issueAt) throw new Error(`zephy-pack list did not say where the issue is: ${listing.stdout}${listing.stderr}`);
-  const damaged = join(scratch, 'damaged.exe');
-  writeFileSync(damaged, exe.subarray(0, issueAt + 40));
-  for (const [path, source] of [['/missing/', null], ['/damaged/', damaged]]) {
-    const dir = join(scratch, `served${path.replace(/\//g, '')}`);
-    mkdirSync(dir, { recursive: true });
-    for (const f of ['index.html', 'zephy.js', 'zephy.wasm']) symlinkSync(join(webDir, f), join(dir, f));
-    if (source) copyFileSync(source, join(dir, 'ZEPHY.EXE'));
-    folders[path] = { dir, exe: source };
-  }
-  return folders;
+  const overwritten = (at, bytes) => {
+    const b = Buffer.from(exe);
+    b.set(bytes, at);
+    return b;
+  };
+  // The index begins with the first section's count (2 bytes), then its entries: a title and
+  // an author of 40 bytes each, then the article's offset in the data (4 bytes).
+  const firstOffset = issueAt + 2 + 80;
+  const song = readFileSync(join(webDir, 'zephy3.mod'));
+  const wasm = readFileSync(join(webDir, 'zephy.wasm'));
+  const choose = 'Space Space F3 Down Enter';
+  return [
+    { name: 'exe-missing', what: 'no ZEPHY.EXE (a 404)', files: { 'ZEPHY.EXE': null },
+      shows: 'ZEPHY.EXE did not load: the server answered 404' },
+    { name: 'exe-empty', what: 'a ZEPHY.EXE of zero bytes', files: { 'ZEPHY.EXE': Buffer.alloc(0) } },
+    { name: 'exe-index-cut', what: 'a ZEPHY.EXE cut short inside its index', files: { 'ZEPHY.EXE': exe.subarray(0, issueAt + 40) } },
+    { name: 'exe-count', what: "a ZEPHY.EXE with its index's first count overwritten",
+      files: { 'ZEPHY.EXE': overwritten(issueAt, [0xff, 0xff]) } },
+    { name: 'exe-offset', what: "a ZEPHY.EXE with its first article's offset overwritten", keys: 'Space Space Enter Enter',
+      files: { 'ZEPHY.EXE': overwritten(firstOffset, [0xff, 0xff, 0xff, 0x7f]) } },
+    // Runs, until an article beyond the cut (the first of the menu's second row) is opened.
+    { name: 'exe-half', what: 'a ZEPHY.EXE cut to half its length', keys: 'Space Space Down Enter Enter',
+      files: { 'ZEPHY.EXE': exe.subarray(0, exe.length >> 1) } },
+    { name: 'js-missing', what: 'no zephy.js', files: { 'zephy.js': null }, pageFails: 'zephy.js' },
+    { name: 'wasm-missing', what: 'no zephy.wasm', files: { 'zephy.wasm': null }, pageFails: 'zephy.wasm' },
+    { name: 'wasm-cut', what: 'a zephy.wasm cut to half its length', files: { 'zephy.wasm': wasm.subarray(0, wasm.length >> 1) },
+      pageFails: 'zephy.wasm' },
+    // Song 3 chosen in ZEPHY.CFG; the reader then picks song 1.
+    { name: 'song-missing', what: 'no zephy3.mod (a 404), song 3 chosen', cfg: '000003', files: { 'zephy3.mod': null },
+      keys: 'Space Space F4 Up Up Enter', then: musicSounds },
+    { name: 'song-cut', what: 'a zephy3.mod cut short in its patterns, song 3 chosen', cfg: '000003',
+      files: { 'zephy3.mod': song.subarray(0, 1500) }, keys: 'Space Space F4 Up Up Enter', then: musicSounds },
+    // The font chosen is 1 in ZEPHY.CFG; the reader then picks the next.
+    { name: 'storage-refused', what: 'storage refused (private browsing, site data blocked)', cfg: '010000', starts: null,
+      storage: { inject: `for (const name of ['localStorage', 'sessionStorage', 'indexedDB']) {
+          Object.defineProperty(window, name, { configurable: true,
+            get() { throw new DOMException('Access is denied for this document.', 'SecurityError'); } });
+        }`, fails: 'localStorage' },
+      keys: choose, then: choiceNotKept },
+    { name: 'storage-full', what: 'storage full (every write over its quota)', cfg: '010000', starts: '010000',
+      storage: { inject: `Storage.prototype.setItem = function () {
+          throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };`, fails: "localStorage.setItem('probe', '')" },
+      keys: choose, then: choiceNotKept },
+    { name: 'storage-unreadable', what: 'storage that fails every read (a damaged profile)', cfg: '010000', starts: null,
+      storage: { inject: `Storage.prototype.getItem = function () {
+          throw new DOMException('The storage could not be read.', 'UnknownError'); };`, fails: "localStorage.getItem('probe')" },
+      keys: choose, then: choiceNotKept },
+    { name: 'storage-junk', what: 'a ZEPHY.CFG in the storage that is not hex', cfg: 'zz0100', starts: null, keys: 'Space Space' },
+  ];
 }
 
 const cases = { walk, sound, reload, errors, page: pageItself };
@@ -247,11 +357,11 @@ if (!cases[caseName]) {
 
 let browser = null, server = null, status = 0;
 try {
-  const folders = errorFolders();
-  server = await serve(webDir, Object.fromEntries(Object.entries(folders).map(([p, f]) => [p, f.dir])));
+  const rows = caseName === 'errors' ? badInput() : [];
+  server = await serve(webDir, Object.fromEntries(rows.map((row) => [`/${row.name}/`, issueFolder(`served-${row.name}`, { files: row.files, served: true })])));
   browser = await Browser.launch();
   console.log(`${browser.version.product} at ${server.origin}`);
-  await cases[caseName](browser, server.origin, folders);
+  await cases[caseName](browser, server.origin, rows);
   status = failures ? 1 : 0;
 } catch (e) {
   if (e instanceof BrowserUnavailable) {
