@@ -11,7 +11,7 @@
 
 #include "host/common/audio_converter.h"
 #include "host/common/virtual_host.h"
-#include "module_builder.h"
+#include "tests/support/module_builder.h"
 #include "platform/machine.h"
 #include "player/player.h"
 

@@ -14,7 +14,7 @@
 #include <random>
 
 #include "host/common/virtual_host.h"
-#include "module_builder.h"
+#include "tests/support/module_builder.h"
 #include "platform/machine.h"
 #include "player/mixer.h"
 #include "player/timer_hook.h"

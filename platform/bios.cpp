@@ -7,9 +7,7 @@
 
 #include "platform/machine.h"
 
-#ifdef ZEPHY_HAVE_ROM_FONT
 #include "platform/rom/adapter_font.h"
-#endif
 
 namespace pc {
 
@@ -130,10 +128,8 @@ void setMode(Machine& m, uint8_t request) {
       }
     }
     if (text) {
-#ifdef ZEPHY_HAVE_ROM_FONT
       for (int g = 0; g < 256; ++g)
         std::memcpy(&s.planes[2][g * 32], &rom::ADAPTER_FONT_8X16[g * 16], 16);
-#endif
     }
   });
   m.bda.pokeb(bda::VIDEO_MODE, mode);

@@ -6,21 +6,23 @@ import pathlib
 import re
 import sys
 
-# Each layer, the folders it is made of, and the layers it may include from.
-LAYERS = {
-    "files": (["files"], []),
-    "platform": (["platform"], ["files"]),
-    "video": (["video"], ["platform"]),
-    "player": (["player"], ["platform"]),
-    "assets": (["assets"], []),
-    "shell": (["app/shell"], ["video", "player", "assets", "platform"]),
-    "content": (["content/index"], ["shell", "video", "player", "assets", "platform"]),
-    "designs": (["ui/designs"], ["shell", "video", "player", "assets", "platform"]),
-    "pickers": (["ui/pickers"], ["designs", "shell", "video", "player", "assets", "platform"]),
-    "reader": (["content/reader"], ["pickers", "designs", "content", "shell", "video", "player", "assets", "platform"]),
-    "screens": (["ui/screens"], ["pickers", "designs", "content", "shell", "video", "player", "assets", "platform"]),
-    "app": (["app"], ["screens", "reader", "pickers", "designs", "content", "shell", "video", "player", "assets", "platform"]),
-}
+
+def read_layers(root: pathlib.Path):
+    """cmake/layers.txt: each layer's folder and the layers it links. A layer may include
+    from those and from every layer below them."""
+    links = {}
+    for line in (root / "cmake" / "layers.txt").read_text().splitlines():
+        if not line.strip() or line.lstrip().startswith("#"):
+            continue
+        folder, *below = line.split()
+        links[folder] = below
+    allowed = {}
+    for folder, below in links.items():  # lowest first, so each one below is known already
+        reach = set()
+        for b in below:
+            reach |= {b} | allowed[b]
+        allowed[folder] = reach
+    return {folder: ([folder], sorted(allowed[folder])) for folder in links}
 
 
 def layer_of(path: str):
@@ -34,6 +36,8 @@ def layer_of(path: str):
 
 
 def main(root: pathlib.Path) -> int:
+    global LAYERS
+    LAYERS = read_layers(root)
     faults = []
     include = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
     files = sorted({f for folders, _ in LAYERS.values() for d in folders for f in (root / d).rglob("*")})

@@ -29,8 +29,13 @@ mkdir -p "$corpora" "$crashes" "$logs"
 # per core in every worker.
 export OMP_NUM_THREADS=${OMP_NUM_THREADS:-1}
 
-all_targets=(index_loader_fuzz article_reader_fuzz settings_fuzz key_script_fuzz listing_fuzz extract_fuzz
-             plain_text_fuzz ansi_art_fuzz binary_text_fuzz xbin_fuzz cell_text_fuzz picture_fuzz manifest_fuzz module_player_fuzz)
+# Every target the build made: each is a program named *_fuzz in its bin/.
+all_targets=()
+for program in "$bin"/*_fuzz; do [[ -x $program ]] && all_targets+=("$(basename "$program")"); done
+if [[ ${#all_targets[@]} == 0 ]]; then
+  echo "run-fuzzers: no *_fuzz program in $bin (configure with the fuzz preset and build first)" >&2
+  exit 1
+fi
 read -r -a targets <<<"${FUZZ_TARGETS:-${all_targets[*]}}"
 
 for tool in fuzz_seeds "${targets[@]}"; do

@@ -23,9 +23,9 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 set(BUILD_TESTING OFF)
 
+include(${PROJECT_SOURCE_DIR}/cmake/Layers.cmake)
 add_library(zephy_magazine INTERFACE)
 target_link_libraries(zephy_magazine INTERFACE zephy_app)
-foreach(dir files platform/rom platform assets video player app/shell content/index ui/designs ui/pickers
-            content/reader ui/screens app host/common host/web)
+foreach(dir platform/rom ${ZEPHY_LAYER_FOLDERS} host/common host/web)
   add_subdirectory(${dir})
 endforeach()

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/tests/dos_folder.h"
+#include "tests/support/dos_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 
 #include "platform/bios_data_area.h"
 #include "platform/dos.h"
-#include "test_host.h"
+#include "tests/support/test_host.h"
 
 using pc::testing::TestPc;
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/pc.h"
-#include "test_host.h"
+#include "tests/support/test_host.h"
 
 using pc::testing::TestPc;
 

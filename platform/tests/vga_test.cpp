@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/pc.h"
-#include "test_host.h"
+#include "tests/support/test_host.h"
 
 using pc::testing::TestPc;
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/tests/fuzz_check.h"
-#include "platform/tests/scratch_folder.h"
-#include "platform/tests/test_host.h"
+#include "tests/support/fuzz_check.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_host.h"
 #include "player/player.h"
 #include "player/player_state.h"
 

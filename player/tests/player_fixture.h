@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "module_builder.h"
+#include "tests/support/module_builder.h"
 #include "platform/dos.h"
 #include "player/mixer.h"
 #include "player/timer_hook.h"
@@ -19,7 +19,7 @@
 #include "player/player.h"
 #include "player/player_state.h"
 #include "player/sequencer.h"
-#include "test_host.h"
+#include "tests/support/test_host.h"
 
 namespace zephy::testing {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "headless_run.h"
-#include "module_builder.h"
+#include "tests/support/module_builder.h"
 
 using e2e::Folder;
 

@@ -18,7 +18,7 @@
 #include "content/index/content_index.h"
 #include "content/index/issue_offset.h"
 #include "platform/dos.h"
-#include "platform/tests/dos_folder.h"
+#include "tests/support/dos_folder.h"
 #include "ui/designs/menu_pages.h"
 #include "video/keys.h"
 #include "video/text_pages.h"

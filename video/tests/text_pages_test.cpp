@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/tests/test_host.h"
+#include "tests/support/test_host.h"
 #include "video/keyboard.h"
 #include "video/text_pages.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/tests/test_host.h"
+#include "tests/support/test_host.h"
 #include "assets/fonts/fonts.h"
 #include "platform/rom/adapter_font.h"
 #include "video/keyboard.h"

@@ -10,9 +10,9 @@
 
 #include "app/shell/settings.h"
 #include "assets/fonts/fonts.h"
-#include "platform/tests/scratch_folder.h"
-#include "platform/tests/fuzz_check.h"
-#include "platform/tests/test_host.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/fuzz_check.h"
+#include "tests/support/test_host.h"
 
 namespace {
 

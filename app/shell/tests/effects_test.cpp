@@ -11,7 +11,7 @@
 #include "app/shell/shell_art.h"
 #include "assets/fonts/fonts.h"
 #include "platform/dos.h"
-#include "platform/tests/test_host.h"
+#include "tests/support/test_host.h"
 #include "video/keyboard.h"
 #include "video/text_pages.h"
 #include "video/vga_control.h"

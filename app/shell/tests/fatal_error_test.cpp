@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "platform/tests/test_host.h"
+#include "tests/support/test_host.h"
 #include "app/shell/fatal_error.h"
 #include "video/vga_control.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/tests/dos_folder.h"
+#include "tests/support/dos_folder.h"
 #include "app/shell/settings.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host/headless/key_script.h"
-#include "platform/tests/fuzz_check.h"
-#include "platform/tests/test_host.h"
+#include "tests/support/fuzz_check.h"
+#include "tests/support/test_host.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "host/web/audio_pump.h"
 #include "platform/dos.h"
 #include "platform/pc.h"
-#include "platform/tests/test_host.h"
+#include "tests/support/test_host.h"
 
 namespace {
 

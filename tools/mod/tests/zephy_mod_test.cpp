@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "module_builder.h"
+#include "tests/support/module_builder.h"
 #include "tools/mod/zephy_mod.h"
 
 using zephy::testing::ModuleBuilder;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/tests/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/pack/diagnostics.h"
 #include "tools/pack/fuzz/fuzz_checks.h"
 #include "tools/pack/issue_builder.h"

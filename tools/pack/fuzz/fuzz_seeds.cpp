@@ -19,7 +19,7 @@
 
 #include "content/index/content_index.h"
 #include "content/index/issue_stamp.h"
-#include "player/tests/module_builder.h"
+#include "tests/support/module_builder.h"
 #include "tools/pack/issue_builder.h"
 #include "tools/pack/issue_listing.h"
 #include "tools/pack/program_file.h"

@@ -8,7 +8,7 @@
 #include "content/index/issue_offset.h"
 #include "host/common/issue_stamp_reader.h"
 #include "platform/dos.h"
-#include "platform/tests/test_host.h"
+#include "tests/support/test_host.h"
 #include "tools/pack/issue_builder.h"
 #include "tools/pack/program_file.h"
 #include "tools/pack/tests/fixtures.h"

@@ -1,7 +1,7 @@
 // The help page and the three pickers, key by key.
 #include <gtest/gtest.h>
 
-#include "module_builder.h"
+#include "tests/support/module_builder.h"
 #include "player/player.h"
 #include "player/player_state.h"
 #include "tests/support/magazine_fixture.h"

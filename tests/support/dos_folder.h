@@ -9,19 +9,18 @@
 #include <memory>
 #include <string>
 
-#include "platform/tests/test_host.h"
+#include "tests/support/test_host.h"
 
 namespace pc::testing {
 
 class DosFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("zephy-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // A name of its own from mkdtemp: a test's name (a parameterised one holds a '/') is no
+    // folder name.
+    std::string pattern = (std::filesystem::temp_directory_path() / "zephy-dos-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
     MachineConfig config;
     config.directory = dir;
     pcm = std::make_unique<TestPc>(config);

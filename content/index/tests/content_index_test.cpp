@@ -15,7 +15,7 @@
 #include "app/shell/fatal_error.h"
 #include "content/index/issue_offset.h"
 #include "platform/dos.h"
-#include "platform/tests/dos_folder.h"
+#include "tests/support/dos_folder.h"
 
 namespace fs = std::filesystem;
 using pc::testing::TestPc;

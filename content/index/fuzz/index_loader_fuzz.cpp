@@ -16,9 +16,9 @@
 #include "content/index/content_index.h"
 #include "content/index/issue_offset.h"
 #include "platform/dos.h"
-#include "platform/tests/scratch_folder.h"
-#include "platform/tests/fuzz_check.h"
-#include "platform/tests/test_host.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/fuzz_check.h"
+#include "tests/support/test_host.h"
 
 namespace {
 
