@@ -30,25 +30,29 @@ void firstRunFlow() {
 
 }  // namespace
 
+// Start-up in the order the PC needs it: the sound card found and its rate set before the
+// index is read (a damaged issue ends the program before anything shows); the settings read
+// before the opening, so the font, the design and the song are known when the text screen
+// comes; then the first run's questions or the reader's song, and the browse loop.
 void programEntry() {
   keepSettingsAtClose();
-  playerInit(AUTO_DEVICE);                // S1
-  playerSetRate(OUTPUT_SAMPLE_RATE);      // S2
-  loadContentIndex();                     // S3
-  bool settingsRead = loadSettings();     // S4
-  runIntro();                             // S5
+  playerInit(AUTO_DEVICE);
+  playerSetRate(OUTPUT_SAMPLE_RATE);
+  loadContentIndex();
+  bool settingsRead = loadSettings();
+  runIntro();
   playerStop();
-  enterTextMode(FONTS[settings.font]);    // S6
-  showStartScreen();                      // S7
-  selectInterface(settings.interface);    // S8
-  waitRetrace();                          // S9
-  if (!settingsRead) {                    // S10
+  enterTextMode(FONTS[settings.font]);
+  showStartScreen();
+  selectInterface(settings.interface);
+  waitRetrace();
+  if (!settingsRead) {
     firstRunFlow();
-  } else {                                // S11
+  } else {
     setActivePage(PAGE_WORK);
     if (SONG_FILES[settings.song] != nullptr) playSong(SONG_FILES[settings.song]);
   }
-  for (;;) {                              // S12
+  for (;;) {
     SectionTable* section = runSectionMenu();
     if (section == nullptr) quitProgram(QUIT_FROM_TEXT);
     while (showArticle(runArticleList(currentDesign, section))) {

@@ -47,9 +47,7 @@ int ParallelPorts::index(uint16_t port) const {
   return -1;
 }
 
-bool ParallelPorts::claims(uint16_t port) const { return index(port) >= 0; }
 
-uint8_t ParallelPorts::read(uint16_t port) const {
   int n = index(port);
   if (n < 0) return 0xFF;
   switch (port - bases_[n]) {

@@ -33,7 +33,6 @@ class SoundBlaster {
   explicit SoundBlaster(uint16_t base) : base_(base) {}
 
   uint16_t base() const { return base_; }
-  bool claims(uint16_t port) const { return base_ != 0 && port >= base_ && port < base_ + 0x10; }
   uint8_t read(uint16_t port);
   // True when `value` went to the DAC as a sample.
   bool write(uint16_t port, uint8_t value);
@@ -70,7 +69,6 @@ class ParallelPorts {
   explicit ParallelPorts(const uint16_t (&bases)[4]);
 
   uint16_t base(int n) const { return bases_[n]; }
-  bool claims(uint16_t port) const;
   uint8_t read(uint16_t port) const;
   // True when `value` went to a data register, and so to a converter on it.
   bool write(uint16_t port, uint8_t value);

@@ -7,7 +7,7 @@
 namespace pc {
 
 Vga::Vga() {
-  // Power-on: the BIOS sets mode 3 before anything runs (see bios_video.cpp); until then
+  // Power-on: the BIOS sets mode 3 before anything runs (bios.cpp's setMode); until then
   // the adapter is blank.
 }
 

@@ -19,8 +19,8 @@ constexpr uint16_t MINIMUM_SAMPLE_RATE = 19;      // below this the divisor need
 
 // A plain flag of the state that the timer interrupt reads, reached atomically (sequentially
 // consistent) so that a host may run the interrupt on a thread of its own. The flag stays a
-// plain bool, so that the state is still reset by assignment; std::atomic_ref would say the
-// same, but not every standard library of ours has it yet.
+// plain bool, so that the state is still reset by assignment (std::atomic_ref would say the
+// same where the standard library has it; GCC 12's does not for every target we build).
 inline bool loadShared(const bool& flag) { return __atomic_load_n(&flag, __ATOMIC_SEQ_CST); }
 inline void storeShared(bool& flag, bool value) { __atomic_store_n(&flag, value, __ATOMIC_SEQ_CST); }
 

@@ -14,7 +14,10 @@ cp "$root"/build/dist/ZEPHY.EXE "$root"/build/dist/*.mod "$scratch"/
 cd "$scratch"
 shot() {  # NAME CONFIG-BYTES KEYS
   printf "$2" > ZEPHY.CFG
-  "$headless" --keys "$3" --png "$out/$1.png" >/dev/null 2>&1 || true
+  local rc=0
+  "$headless" --keys "$3" --png "$out/$1.png" >/dev/null 2>&1 || rc=$?
+  # 100: stopped at the key wait after the last key, where the picture is.
+  [[ $rc == 0 || $rc == 100 ]] || { echo "screenshots: $1 failed (exit $rc)" >&2; exit 1; }
 }
 for d in 0 1 2 3 4; do
   shot "menu-$d" "\\x00\\x0$d\\x00" "Space Space Right"

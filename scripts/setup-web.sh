@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the browser build and its test need, on top of scripts/setup.sh: Debian's
 # emscripten (with binaryen, and Node.js where the machine has none) and chromium for the
-# test in a real browser. Only `make web` and `make test` run it, so that `make build` and
-# `make run` stay as quick to set up as before.
+# test in a real browser. Only `make web` and `make test` run it: `make build` and `make run`
+# need none of it.
 # As root it runs apt-get itself; as anyone else it prints the one command to run and stops.
 set -euo pipefail
 

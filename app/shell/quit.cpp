@@ -18,25 +18,28 @@ void keepChangedSettings() {
 
 void keepSettingsAtClose() { dos::setCloseHandler(&keepChangedSettings); }
 
+// The music stops first, so the closing effects run in silence; the goodbye screen is drawn
+// on the page not shown and slides up over the other; the settings are written last,
+// once the screen is the text screen DOS gets back.
 void quitProgram(int16_t mode) {
-  playerStop();                                     // Q1
-  if (mode == QUIT_FROM_PICTURE) {                  // Q2
+  playerStop();
+  if (mode == QUIT_FROM_PICTURE) {
     closingFade();
   } else {
     closingSlideDown();
   }
-  waitRetrace();                                    // Q3
+  waitRetrace();
   setVideoMode(3);
-  setCursorPosition(1, 0, 25);                      // Q4
+  setCursorPosition(1, 0, 25);
   setActivePage(1);
-  waitRetrace();                                    // Q5
+  waitRetrace();
   copyToPage(0, 0, 0, 80, 23, GOODBYE_SCREEN);
-  goodbyeSlideUp();                                 // Q6
-  setCursorPosition(0, 0, 22);                      // Q7
+  goodbyeSlideUp();
+  setCursorPosition(0, 0, 22);
   setActivePage(0);
   waitRetrace();
   setSplitLine(SPLIT_OFF);
-  if (settingsChanged()) saveSettings();            // Q8
+  if (settingsChanged()) saveSettings();
   dos::setCloseHandler(nullptr);
-  dos::terminate(0);                                // Q9
+  dos::terminate(0);
 }

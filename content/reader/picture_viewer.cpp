@@ -16,7 +16,7 @@ void showPicture(const uint8_t* picture) {
   const uint8_t* palette = picture + PICTURE_PIXELS;
   int16_t page = getActivePage();
   // The picture's pixels take the memory of the text pages: the page shown now is kept
-  // here meanwhile. Without room for it the picture is not shown at all.
+  // here meanwhile. Without room for it the program ends with its memory error.
   void* saved = pc::farAllocate(SCREEN_BYTES);
   if (saved == nullptr) fatalError(ERR_ARTICLE_ALLOC);
   copyFromPage(page, 0, 0, PAGE_COLUMNS, PAGE_ROWS, saved);

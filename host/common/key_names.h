@@ -1,5 +1,5 @@
-// PC keyboard keys by name, as the headless host's scripts and the desktop host use them:
-// the scan code (set 1, as the BIOS puts it in the high byte) and the character.
+// PC keyboard keys by name, as the headless host's key scripts name them: the scan code
+// (set 1, as the BIOS puts it in the high byte) and the character.
 #pragma once
 #include <optional>
 #include <string_view>

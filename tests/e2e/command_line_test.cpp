@@ -26,8 +26,8 @@ std::string describe(const CommandLine& c) {
 
 TEST(HeadlessCommandLine, BadOnesExitWithUsageAndAMessage) {
   const CommandLine BAD[] = {
-      // The printer ports: four, each decimal or 0x hex up to FFFFh. A bad item used to
-      // leave the parser writing past the four ports.
+      // The printer ports: four, each decimal or 0x hex up to FFFFh; too many must not be
+      // written past the four.
       {"", {"--lpt", "x,1,2"}},
       {"", {"--lpt", "x,1,2,3,4,5"}},
       {"", {"--lpt", "1,,2,3"}},
@@ -92,7 +92,7 @@ TEST(HeadlessCommandLine, GoodPortFormsAreTakenAsWritten) {
 }
 
 TEST(HeadlessCommandLine, AWaitTooLongForTheRunEndsAtMaxFrames) {
-  // The wait is taken as written (it used to overflow the frame count and end at once):
+  // The wait is taken as written, never overflowing the frame count into an end at once:
   // the Esc behind it never comes, and --max-frames stops the run.
   Folder f;
   f.write("ZEPHY.CFG", std::string(3, '\0'));
