@@ -47,7 +47,7 @@ int ParallelPorts::index(uint16_t port) const {
   return -1;
 }
 
-
+uint8_t ParallelPorts::read(uint16_t port) const {
   int n = index(port);
   if (n < 0) return 0xFF;
   switch (port - bases_[n]) {
