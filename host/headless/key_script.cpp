@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <sstream>
 
-#include "host/common/key_names.h"
+#include "host/common/pc_keys.h"
 
 namespace host {
 
@@ -27,12 +27,13 @@ std::optional<std::vector<KeyItem>> parseKeyScript(const std::string& text, std:
       continue;
     }
     bool atOnce = word[0] == '~';
-    auto key = keyByName(atOnce ? std::string_view(word).substr(1) : std::string_view(word));
-    if (!key) {
+    // A named key is typed as pressed alone: no Shift, no lock.
+    const PcKey* key = pcKeyByScriptName(atOnce ? std::string_view(word).substr(1) : std::string_view(word));
+    if (key == nullptr) {
       error = "unknown key '" + word + "'";
       return std::nullopt;
     }
-    items.push_back({atOnce ? KeyItem::TYPE_AT_ONCE : KeyItem::TYPE_WHEN_WAITING, *key, 0});
+    items.push_back({atOnce ? KeyItem::TYPE_AT_ONCE : KeyItem::TYPE_WHEN_WAITING, keystrokeOf(*key, {}), 0});
   }
   return items;
 }
