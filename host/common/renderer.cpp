@@ -66,9 +66,9 @@ void scanText(const pc::VgaState& s, int64_t frame, TextScan& out) {
   out.pair.resize(out.lit.size() - 1);
   for (int i = 0; i < 16; ++i) out.colours[i] = textColour(s, i);
   bool blink = s.attr[0x10] & 0x08;
-  bool blinkHidden = (frame / 16) & 1;
+  bool blinkHidden = (frame / TEXT_BLINK_FRAMES) & 1;
   bool lineGraphics = s.attr[0x10] & 0x04;
-  bool cursorShown = !(s.crtc[0x0A] & 0x20) && !((frame / 8) & 1);
+  bool cursorShown = !(s.crtc[0x0A] & 0x20) && !((frame / CURSOR_BLINK_FRAMES) & 1);
   int cursorStart = s.crtc[0x0A] & 0x1F, cursorEnd = s.crtc[0x0B] & 0x1F;
   uint32_t cursor = s.cursorAddress();
   const uint8_t* chars = s.planes[0].data();

@@ -17,7 +17,15 @@ struct Frame {
   std::vector<uint32_t> pixels;  // 0x00RRGGBB, row after row
 };
 
-// `frameNumber` sets the blink phases: characters blink every 16 frames, the cursor every 8.
+// The blink phases follow the frame number: the cursor turns every CURSOR_BLINK_FRAMES,
+// blinking characters every TEXT_BLINK_FRAMES; both turn only on multiples of
+// BLINK_TURN_FRAMES, between which a still picture needs no drawing.
+constexpr int64_t CURSOR_BLINK_FRAMES = 8;
+constexpr int64_t TEXT_BLINK_FRAMES = 16;
+constexpr int64_t BLINK_TURN_FRAMES = CURSOR_BLINK_FRAMES;
+static_assert(TEXT_BLINK_FRAMES % BLINK_TURN_FRAMES == 0);
+
+// `frameNumber` sets the blink phases.
 void renderFrame(const pc::VgaState& vga, int64_t frameNumber, Frame& out);
 
 // A text-mode frame before it becomes pixels: for each scan line, each cell's lit dots and

@@ -59,7 +59,7 @@ void KeyScript::advance(int64_t frame, pc::Machine& machine) {
 
 KeyScript::Wait KeyScript::keyWait(int64_t frame, pc::Machine& machine) {
   advance(frame, machine);
-  emptyFrames_ = 0;
+  idlePolls_.restart();
   if (next_ >= items_.size()) return machine.keyboard.pending() ? Wait::TYPED : Wait::USED_UP;
   if (machine.keyboard.pending()) return Wait::TYPED;  // a ~ item just arrived
   if (items_[next_].kind == KeyItem::WAIT_FRAMES) return Wait::LET_TIME_PASS;
@@ -70,16 +70,8 @@ KeyScript::Wait KeyScript::keyWait(int64_t frame, pc::Machine& machine) {
 }
 
 KeyScript::Wait KeyScript::keyboardChecked(int64_t frame, bool empty, pc::Machine& machine) {
-  if (!empty) {
-    emptyFrames_ = 0;
-    lastEmptyFrame_ = -2;
-    return Wait::NOTHING;
-  }
-  if (frame != lastEmptyFrame_) {
-    emptyFrames_ = frame == lastEmptyFrame_ + 1 ? emptyFrames_ + 1 : 1;
-    lastEmptyFrame_ = frame;
-  }
-  if (emptyFrames_ < 64) return Wait::NOTHING;
+  idlePolls_.keyboardChecked(frame, empty);
+  if (!idlePolls_.idle()) return Wait::NOTHING;
   return keyWait(frame, machine);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/common/idle_polls.h"
 #include "platform/machine.h"
 
 namespace host {
@@ -30,8 +31,8 @@ class KeyScript {
   // is used up (the run stops there); otherwise a key was typed or time must pass.
   enum class Wait { NOTHING, TYPED, LET_TIME_PASS, USED_UP };
   Wait keyWait(int64_t frame, pc::Machine& machine);
-  // A keyboard check at `frame` that found the buffer `empty`: after 64 frames of empty
-  // checks the magazine counts as waiting for a key.
+  // A keyboard check at `frame` that found the buffer `empty`: once the checks say the
+  // magazine idles (host::IdlePolls), it counts as waiting for a key.
   Wait keyboardChecked(int64_t frame, bool empty, pc::Machine& machine);
 
   bool usedUp() const { return next_ >= items_.size(); }
@@ -40,8 +41,7 @@ class KeyScript {
   std::vector<KeyItem> items_;
   size_t next_ = 0;
   int64_t waitEnds_ = -1;
-  int64_t lastEmptyFrame_ = -2;
-  int emptyFrames_ = 0;
+  IdlePolls idlePolls_;
 };
 
 }  // namespace host

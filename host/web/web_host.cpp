@@ -60,23 +60,10 @@ void WebHost::waitForKey() {
 
 void WebHost::keyArrived() {
   ++keysArrived_;
-  emptyPollFrames_ = 0;
-  lastEmptyPollFrame_ = -2;
+  idlePolls_.clear();
 }
 
-void WebHost::keyboardChecked(bool empty) {
-  if (!empty) {
-    emptyPollFrames_ = 0;
-    lastEmptyPollFrame_ = -2;
-    return;
-  }
-  // Counted as the headless host counts it: frames in a row, each with an empty check. A
-  // fade followed by a slide, with a frame of other work between them, is two runs.
-  int64_t f = pc::frameAt(now());
-  if (f == lastEmptyPollFrame_) return;
-  emptyPollFrames_ = f == lastEmptyPollFrame_ + 1 ? emptyPollFrames_ + 1 : 1;
-  lastEmptyPollFrame_ = f;
-}
+void WebHost::keyboardChecked(bool empty) { idlePolls_.keyboardChecked(pc::frameAt(now()), empty); }
 
 pc::Nanos WebHost::service() {
   if (machine_ == nullptr) return NEVER;
@@ -119,28 +106,22 @@ pc::Nanos WebHost::serviceSound(pc::Nanos t) {
 }
 
 pc::Nanos WebHost::servicePicture(pc::Nanos t) {
-  int64_t k = pc::frameAt(std::max<pc::Nanos>(t - SCAN_OUT_DELAY, 0));
-  bool changed = machine_->vga.generation() != shownGeneration_;
-  // Blinking text and the cursor change every 8 frames by themselves.
-  bool blinkDue = blinking_ && k / 8 != shownFrame_ / 8;
-  if ((changed || blinkDue) && k != shownFrame_) {
-    shownGeneration_ = machine_->vga.generation();
+  int64_t k = host::FramePacer::frameAt(t);
+  uint64_t generation = machine_->vga.generation();
+  if (pacer_.due(k, generation)) {
     machine_->vga.snapshot(vga_);
     host::renderFrame(vga_, k, frame_);
     page_.present(frame_);
-    blinking_ = host::hasBlinkingContent(vga_);
-    shownFrame_ = k;
-    changed = false;
+    pacer_.shown(k, generation, host::hasBlinkingContent(vga_));
   }
-  if (changed) return pc::frameStart(k + 1) + SCAN_OUT_DELAY;
-  if (blinking_) return pc::frameStart((k / 8 + 1) * 8) + SCAN_OUT_DELAY;
-  return NEVER;
+  auto next = pacer_.next(k, machine_->vga.generation());
+  return next ? host::FramePacer::takenAt(*next) : NEVER;
 }
 
 void WebHost::keepShowing() {
   if (machine_ == nullptr) return;
   inKeyWait_ = false;
-  emptyPollFrames_ = 0;
+  idlePolls_.restart();
   while (!halt_) sleepUntil(servicePicture(now()));
 }
 
@@ -151,9 +132,9 @@ void WebHost::sleepUntil(pc::Nanos due) {
 
 void WebHost::report() {
   HostReport r;
-  r.waitingForKey = inKeyWait_ || emptyPollFrames_ >= IDLE_POLL_FRAMES;
-  r.pictureCurrent = machine_ && machine_->vga.generation() == shownGeneration_;
-  r.blinking = blinking_;
+  r.waitingForKey = inKeyWait_ || idlePolls_.idle();
+  r.pictureCurrent = machine_ && pacer_.current(machine_->vga.generation());
+  r.blinking = pacer_.blinking();
   r.keysPressed = keysArrived_;
   r.frame = pc::frameAt(std::max<pc::Nanos>(now(), 0));
   if (audio_) {

@@ -5,6 +5,8 @@
 #pragma once
 #include <memory>
 
+#include "host/common/frame_pacer.h"
+#include "host/common/idle_polls.h"
 #include "host/web/audio_pump.h"
 #include "host/web/page.h"
 #include "platform/machine.h"
@@ -35,9 +37,6 @@ class WebHost : public pc::HostLink {
   // shows it (the cursor after the credits), until the page goes.
   void keepShowing();
 
-  // A frame is taken a little after its retrace began, when a program that waited for the
-  // retrace has made its changes, as the window does.
-  static constexpr pc::Nanos SCAN_OUT_DELAY = 2'000'000;
   // Before sound plays, a timer programmed faster than this is still run this often, so
   // that music playing unheard never leaves a long stretch of interrupts to catch up on.
   static constexpr pc::Nanos SILENT_TIMER_PERIOD = 10'000'000;
@@ -45,9 +44,6 @@ class WebHost : public pc::HostLink {
   // A timer that slow means no music (the player runs it at its sample rate): after this
   // long the page's audio output is paused, and started again when the music is.
   static constexpr pc::Nanos QUIET_BEFORE_PAUSE = 2'000'000'000;
-  // Polling an empty keyboard on this many frames in a row counts as waiting for a key, as
-  // the headless host takes it.
-  static constexpr int IDLE_POLL_FRAMES = 64;
 
  private:
   static constexpr pc::Nanos NEVER = INT64_MAX;
@@ -70,13 +66,11 @@ class WebHost : public pc::HostLink {
   bool halt_ = false;
   bool inKeyWait_ = false;
   uint64_t keysArrived_ = 0;
-  int64_t emptyPollFrames_ = 0, lastEmptyPollFrame_ = -2;
+  host::IdlePolls idlePolls_;
 
   pc::VgaState vga_;
   host::Frame frame_;
-  uint64_t shownGeneration_ = ~uint64_t{0};
-  int64_t shownFrame_ = -1;
-  bool blinking_ = false;
+  host::FramePacer pacer_;
 };
 
 }  // namespace web

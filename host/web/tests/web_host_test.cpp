@@ -82,7 +82,7 @@ TEST_F(WebHostTest, ADrawingIsShownOnTheFrameAfterItAndOnlyOnce) {
   host->waitForKey();
   ASSERT_EQ(page.presents, 2);
   // Not again in the frame already shown: at the next frame's scan-out.
-  double next = msPerFrame() + web::WebHost::SCAN_OUT_DELAY / 1e6;
+  double next = msPerFrame() + host::FramePacer::SCAN_OUT_DELAY / 1e6;
   EXPECT_NEAR(page.presentedAt[1], next, 0.01);
   EXPECT_FALSE(page.reported.blinking);
   EXPECT_LT(page.sleeps.back(), 0);
@@ -213,11 +213,11 @@ TEST_F(WebHostTest, PollingAnEmptyKeyboardForSixtyFourFramesCountsAsWaitingForAK
     host->keyboardChecked(true);
     host->waitUntil(pc::frameStart(++frame));
   };
-  for (int i = 0; i < web::WebHost::IDLE_POLL_FRAMES - 2; ++i) pollOneFrame();
+  for (int i = 0; i < host::IdlePolls::FRAMES - 2; ++i) pollOneFrame();
   EXPECT_FALSE(page.reported.waitingForKey) << "a fade or a slide polls too, for fewer frames";
   // A frame with no check between two runs (a fade, then a slide) starts the count again.
   host->waitUntil(pc::frameStart(++frame));
-  for (int i = 0; i < web::WebHost::IDLE_POLL_FRAMES - 2; ++i) pollOneFrame();
+  for (int i = 0; i < host::IdlePolls::FRAMES - 2; ++i) pollOneFrame();
   EXPECT_FALSE(page.reported.waitingForKey);
   for (int i = 0; i < 3; ++i) pollOneFrame();
   EXPECT_TRUE(page.reported.waitingForKey);
