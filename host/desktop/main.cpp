@@ -56,7 +56,7 @@ struct ProgramEnd {
 }  // namespace
 
 int main(int, char**) {
-  // Before any thread starts, so that every thread leaves the two signals to the watcher.
+  // Before any thread starts, so that every thread leaves the quit signals to the watcher.
   desktop::QuitSignals quitSignals;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(0) != 0) {
@@ -83,8 +83,8 @@ int main(int, char**) {
     SDL_Quit();
     return 1;
   }
-  // SIGINT and SIGTERM close the window as its close button does (Ctrl+C in the terminal
-  // keeps the reader's changed choices).
+  // SIGHUP, SIGINT and SIGTERM close the window as its close button does (Ctrl+C in the
+  // terminal, or closing the terminal, keeps the reader's changed choices).
   quitSignals.start();
   const Uint32 vgaChanged = SDL_RegisterEvents(2);
   const Uint32 programEnded = vgaChanged + 1;

@@ -5,7 +5,13 @@
 # xdotool exits 1 (its error, not the window's).
 
 # In the sanitized build, a library's buffer kept until the end is not the window's leak.
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# lsan_suppressions FILE points LeakSanitizer at FILE, keeping any options that were given: a
+# window run as another user needs a copy it can read (a checkout may sit in a folder only its
+# owner enters, and LeakSanitizer then fails the run at exit).
+lsan_supp=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp
+lsan_given=${LSAN_OPTIONS:-}
+lsan_suppressions() { export LSAN_OPTIONS="suppressions=$1:print_suppressions=0${lsan_given:+:$lsan_given}"; }
+lsan_suppressions "$lsan_supp"
 
 # Skips the test (exit 77) where a tool is missing or Xvfb cannot start.
 need_tools() {

@@ -2,7 +2,9 @@
 # Ctrl+F5 in a folder that cannot be written: the window says so on standard error, in one
 # line naming the file, and the magazine goes on (once the folder can be written again the
 # next screenshot is saved, and the menu is reached and left as ever).
-# The window runs as nobody where the test runs as root, since root writes anywhere.
+# The window runs as nobody where the test runs as root, since root writes anywhere; all it
+# reads (the program, LeakSanitizer's suppressions in the sanitized build) is copied into the
+# scratch folder first, as the checkout may be out of nobody's reach.
 # Usage: screenshot_test.sh BIN_DIR DIST_DIR
 set -euo pipefail
 bin=$(cd "$1" && pwd) dist=$(cd "$2" && pwd)
@@ -27,10 +29,17 @@ if [[ $(id -u) == 0 ]]; then
   run_as=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
   chmod 755 "$work"
   chown -R root "$folder"
+  cp "$lsan_supp" "$work/lsan.supp"
+  chmod 644 "$work/lsan.supp"
+  lsan_suppressions "$work/lsan.supp"
 fi
 chmod 555 "$folder"
 chmod 755 ZEPHY.EXE
 chmod 644 ZEPHY.CFG
+# A scratch folder inside one that nobody cannot enter (TMPDIR so set) leaves no way to run.
+if [[ ${#run_as[@]} != 0 ]] && ! "${run_as[@]}" test -x "$folder/ZEPHY.EXE" -a -r "$folder/ZEPHY.CFG" -a -r "$work/lsan.supp"; then
+  echo "skipped: nobody cannot reach the scratch folder $work"; exit 77
+fi
 
 DISPLAY=$display SDL_AUDIODRIVER=dummy "${run_as[@]}" ./ZEPHY.EXE >"$work/out.txt" 2>"$work/err.txt" &
 app=$!
@@ -64,7 +73,7 @@ sleep 3
 key space
 if gone $app 5; then
   rc=0; wait $app || rc=$?
-  [[ $rc == 0 ]] || { echo "the quit ended with exit status $rc"; status=1; }
+  [[ $rc == 0 ]] || { echo "the quit ended with exit status $rc: $(tail -c 600 "$work/err.txt")"; status=1; }
 else
   echo "the window did not end"; status=1
 fi
