@@ -6,14 +6,14 @@ screen of a grey CRT monitor.
 
 writes OUT_DIR/zephyrine.svg and OUT_DIR/NxN/zephyrine.png for every size a desktop asks for.
 The drawing is one list of filled shapes on a 256-unit square, written out as the SVG and
-rasterised here for the PNGs (standard library only: an exact-coverage scanline filler and a
-minimal PNG writer), so the two never drift apart.
+rasterised here for the PNGs (an exact-coverage scanline filler of our own; PIL, Debian's
+python3-pil, only writes the files), so the two never drift apart.
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+from PIL import Image
 
 SIZES = (16, 32, 48, 64, 128, 256)
 UNITS = 256.0
@@ -146,14 +146,6 @@ def rasterise(size, sub=16):
             for row in rgba]
 
 
-def png(rows, size):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    raw = b"".join(b"\x00" + row for row in rows)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
 def svg():
     defs, body = [], []
     for n, (points, fill) in enumerate(SHAPES):
@@ -186,8 +178,8 @@ def main():
     for size in SIZES:
         folder = os.path.join(out, f"{size}x{size}")
         os.makedirs(folder, exist_ok=True)
-        with open(os.path.join(folder, "zephyrine.png"), "wb") as f:
-            f.write(png(rasterise(size), size))
+        icon = Image.frombytes("RGBA", (size, size), b"".join(rasterise(size)))
+        icon.save(os.path.join(folder, "zephyrine.png"), compress_level=9)
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libtomlplusplus-dev libpng-dev libimagequant-dev
-  python3 file
+  python3 python3-pil file
   libopenmpt-dev openmpt123
   xvfb xauth xdotool sox
   strace

@@ -7,7 +7,7 @@ Each object is painted flat, then the room is lit: a little ambient light, the l
 pool on the desk and the wall, and the monitor's cold glow. The result is reduced to 256
 colours of its own (vgapic.reduce). Run it again after changing it:
     python3 issue/pictures/make_desk.py
-Standard library only.
+Python's standard library; vgapic writes the PNG with PIL (python3-pil).
 """
 import math
 import os

@@ -8,7 +8,7 @@ little cooling, so heat climbs and fades. After enough frames for the flames to 
 frame is the picture. Palette entries 0-191 are the fire (black, red, orange, yellow,
 white), 192-255 the steel of the letters. Run it again after changing it:
     python3 issue/pictures/make_fire.py
-Standard library only.
+Python's standard library; vgapic writes the PNG with PIL (python3-pil).
 """
 import math
 import os

@@ -5,7 +5,7 @@ escape time through a cyclic palette of 255 colours (the set itself is index 0, 
 Each pixel is the mean of four samples of the smooth escape count, so edges stay soft
 without leaving the palette. Run it again after changing it:
     python3 issue/pictures/make_mandelbrot.py
-Standard library only.
+Python's standard library; vgapic writes the PNG with PIL (python3-pil).
 """
 import math
 import os

@@ -6,7 +6,7 @@ The gas is fractal noise of our own (value noise summed over octaves, its coordi
 by more of it, so it streams into wisps). Drawn in 6-bit colour and reduced to 256 colours of
 its own with a little dithering. Run it again after changing it:
     python3 issue/pictures/make_nebula.py
-Standard library only.
+Python's standard library; vgapic writes the PNG with PIL (python3-pil).
 """
 import math
 import os

@@ -8,7 +8,7 @@ their palettes as they are:
               sunset colours.
 
 Run it again after changing it:  python3 issue/pictures/make_pictures.py
-Standard library only.
+Python's standard library; vgapic writes the PNG with PIL (python3-pil).
 """
 import math
 import os

@@ -7,7 +7,7 @@ Every building comes from a seeded random source, so the city is the same on eve
 Drawn in 6-bit colours, then given a palette of its own (vgapic.reduce). Run it again after
 changing it:
     python3 issue/pictures/make_skyline.py
-Standard library only.
+Python's standard library; vgapic writes the PNG with PIL (python3-pil).
 """
 import math
 import os

@@ -5,7 +5,7 @@ checkerboard that runs to a sunset horizon, with shadows and reflections four bo
 Rendered in true colour with four rays a pixel, then reduced to 256 colours of its own with
 error diffusion (vgapic.reduce). Run it again after changing it:
     python3 issue/pictures/make_spheres.py
-Standard library only; it takes about a minute.
+Python's standard library; vgapic writes the PNG with PIL (python3-pil). It takes about a minute.
 """
 import math
 import os

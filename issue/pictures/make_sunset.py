@@ -7,7 +7,7 @@ The height map is made here by midpoint displacement from a fixed seed, the grou
 the low sun and fades into the evening haze, and a lake mirrors the sky. Drawn at twice the
 size and averaged down, then reduced to 256 colours of its own. Run it again after changing it:
     python3 issue/pictures/make_sunset.py
-Standard library only.
+Python's standard library; vgapic writes the PNG with PIL (python3-pil).
 """
 import math
 import os

@@ -1,12 +1,12 @@
 """Shared by the picture scripts: PNG writing, 6-bit VGA palettes, and a reduction of a
-true-colour render to 256 colours with dithering. Standard library only.
+true-colour render to 256 colours with dithering. The PNGs are written by PIL (Debian's
+python3-pil); the rest is the standard library.
 
 Pictures are written as 8-bit indexed PNGs, so zephy-pack keeps their palettes as they are.
 A palette is given in the DAC's 6-bit values (0-63); each is stored as the 8-bit value that
 zephy-pack turns back into the same 6-bit value, so the colours survive exactly.
 """
-import struct
-import zlib
+from PIL import Image
 
 W, H = 320, 200
 # Mode 13h stretches 320x200 to a 4:3 screen: a pixel is 1.2 times as tall as it is wide.
@@ -22,24 +22,14 @@ def clamp6(v):
     return 0 if v < 0 else 63 if v > 63 else int(v + 0.5)
 
 
-def _chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-
 def write_indexed(path, pixels, palette):
     """pixels: W*H palette indices, row by row; palette: up to 256 (r, g, b) in 6 bits."""
     assert len(pixels) == W * H
     entries = list(palette) + [(0, 0, 0)] * (256 - len(palette))
-    plte = bytes(dac8(clamp6(v)) for colour in entries[:256] for v in colour)
-    raw = bytearray()
-    for y in range(H):
-        raw.append(0)
-        raw += bytes(pixels[y * W:(y + 1) * W])
-    png = b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 3, 0, 0, 0))
-    png += _chunk(b"PLTE", plte) + _chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + _chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    picture = Image.frombytes("P", (W, H), bytes(pixels))
+    # All 256 entries, so that the PNG stays 8 bits a pixel whatever the picture uses.
+    picture.putpalette(bytes(dac8(clamp6(v)) for colour in entries[:256] for v in colour))
+    picture.save(path, compress_level=9)
 
 
 def ramp(stops, n):

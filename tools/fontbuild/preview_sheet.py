@@ -12,16 +12,17 @@ sets the same lines in every font one under another.
 Every cell is nine dots wide: for C0h-DFh the ninth column repeats the
 eighth, for every other code it is background, as in the VGA's 9-dot text
 mode. Pixels are square in the PNG (the real screen stretches them a little
-taller). Python 3 standard library only.
+taller). Python 3's standard library, and PIL (Debian's python3-pil) to write
+the PNGs.
 """
 
 from __future__ import annotations
 
 import argparse
-import struct
 import sys
-import zlib
 from pathlib import Path
+
+from PIL import Image
 
 ROOT = Path(__file__).resolve().parents[2]
 DEFAULT_FONTS = sorted((ROOT / "assets" / "fonts").glob("[0-9]-*.txt")) + [
@@ -98,17 +99,8 @@ class Canvas:
                 self.rect(x + d * scale, y + line * scale, scale, scale, fg if on else bg)
 
     def save(self, path: Path) -> None:
-        raw = b"".join(b"\x00" + bytes(r) for r in self.rows)
-
-        def chunk(kind: bytes, data: bytes) -> bytes:
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-        png = b"\x89PNG\r\n\x1a\n"
-        png += chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0))
-        png += chunk(b"IDAT", zlib.compress(raw, 9))
-        png += chunk(b"IEND", b"")
-        path.write_bytes(png)
+        picture = Image.frombytes("RGB", (self.width, self.height), b"".join(self.rows))
+        picture.save(path, compress_level=9)
 
 
 # ---------------------------------------------------------------------------

@@ -194,19 +194,22 @@ std::vector<double> blackmanLowpass(double cutoffHz) {
   return taps;
 }
 
-}  // namespace
+// The frequencies a sample may hold, measured as it plays on C-2: everything above stopHz is
+// filtered out, and the oscillators stop their harmonics a little below it.
+struct BandLimit {
+  double stopHz;
+  double harmonicHz;
+};
 
-SampleData synthesise(const Instrument& ins, int topNote) {
-  const double rate = RATE_AT_C2;
+BandLimit bandLimitFor(const Instrument& ins, int topNote) {
   int top = std::clamp(ins.topNote.value_or(topNote), 0, NOTE_COUNT + 24);
   double topRatio = std::pow(2.0, (top - 12) / 12.0);
-  // The highest frequency the sample may hold, measured as it plays on C-2.
-  double stopHz = std::min(STOP_HZ / topRatio, 0.5 * rate);
-  double harmonicHz = stopHz * 0.96;
+  double stopHz = std::min(STOP_HZ / topRatio, 0.5 * RATE_AT_C2);
+  return {stopHz, stopHz * 0.96};
+}
 
-  bool looped = ins.loopSeconds.has_value();
-
-  // The voices: every oscillator, and its two detuned copies when asked for.
+// The voices: every oscillator, and its two detuned copies when asked for.
+std::vector<Voice> makeVoices(const Instrument& ins) {
   std::vector<Voice> voices;
   for (size_t i = 0; i < ins.oscillators.size(); ++i) {
     const Oscillator& osc = ins.oscillators[i];
@@ -223,135 +226,204 @@ SampleData synthesise(const Instrument& ins, int topNote) {
       add(-ins.detuneCents, 0.7);
     }
   }
+  return voices;
+}
 
-  // How long the head lasts: until the envelope, every sweep and every filter has settled.
-  size_t head = 0, loopLength = 0, total = 0;
+// Where the sample's bytes go: a one-shot is `total` bytes; a looped sample is a head and
+// then a loop that ends the sample.
+struct Layout {
+  bool looped = false;
+  size_t head = 0;
+  size_t loopLength = 0;
+  size_t total = 0;
+  double worstCents = 0;  // how far fitting the loop moved the furthest main pitch
+};
+
+// How long a looped sample's head lasts: until the envelope, every sweep and every filter
+// has settled.
+size_t headLength(const Instrument& ins) {
+  double settle = ins.attackSeconds + ins.decaySeconds;
+  for (const Oscillator& osc : ins.oscillators) {
+    if (osc.decaySeconds) settle = std::max(settle, *osc.decaySeconds);
+    if (osc.sweepToHz) settle = std::max(settle, 5.0 * osc.glideSeconds);
+  }
+  if (ins.lowpassEndHz) settle = std::max(settle, ins.lowpassSeconds);
+  size_t head = static_cast<size_t>(std::ceil((settle + SETTLE_SECONDS) * RATE_AT_C2));
+  head += head % 2;
+  if (head + 16 > MAX_SAMPLE_BYTES)
+    throw std::invalid_argument("the attack and decay are too long for one sample");
+  return head;
+}
+
+// Every pitch becomes a whole number of cycles in the loop; a detuned copy keeps at least
+// one cycle's difference from its centre, or the detune would vanish. Returns how far the
+// furthest main pitch moved, in cents.
+double fitVoicesToLoop(std::vector<Voice>& voices, size_t loopLength) {
+  double cycleHz = RATE_AT_C2 / static_cast<double>(loopLength);
+  double centre = 0;
   double worstCents = 0;
-  if (looped) {
-    double settle = ins.attackSeconds + ins.decaySeconds;
-    for (const Oscillator& osc : ins.oscillators) {
-      if (osc.decaySeconds) settle = std::max(settle, *osc.decaySeconds);
-      if (osc.sweepToHz) settle = std::max(settle, 5.0 * osc.glideSeconds);
-    }
-    if (ins.lowpassEndHz) settle = std::max(settle, ins.lowpassSeconds);
-    head = static_cast<size_t>(std::ceil((settle + SETTLE_SECONDS) * rate));
-    head += head % 2;
-    if (head + 16 > MAX_SAMPLE_BYTES)
-      throw std::invalid_argument("the attack and decay are too long for one sample");
-    std::vector<double> mains;
-    for (const Voice& v : voices)
-      if (v.osc->wave != Wave::Noise && v.level > 0 && v.cents == 0.0) mains.push_back(v.endHz);
-    size_t target = static_cast<size_t>(*ins.loopSeconds * rate);
-    loopLength = chooseLoopLength(target, mains, MAX_SAMPLE_BYTES - head);
-    // Every pitch becomes a whole number of cycles in the loop; a detuned copy keeps at
-    // least one cycle's difference from its centre, or the detune would vanish.
-    double cycleHz = rate / static_cast<double>(loopLength);
-    double centre = 0;
-    for (size_t i = 0; i < voices.size(); ++i) {
-      Voice& v = voices[i];
-      double whole = std::max(1.0, std::round(v.endHz / cycleHz));
-      if (v.cents == 0.0)
-        centre = whole;
-      else if (whole == centre)
-        whole = std::max(1.0, centre + (v.cents > 0 ? 1 : -1));
-      double ratio = whole * cycleHz / v.endHz;
-      if (v.cents == 0.0 && v.osc->wave != Wave::Noise)
-        worstCents = std::max(worstCents, std::abs(1200.0 * std::log2(ratio)));
-      v.endHz *= ratio;
-      if (!v.sweeps) v.startHz = v.endHz;
-    }
-    total = head + loopLength;
-  } else {
-    total = static_cast<size_t>(std::ceil(ins.lengthSeconds * rate));
-    total += total % 2;
-    if (total > MAX_SAMPLE_BYTES)
-      throw std::invalid_argument("the sample is longer than 65534 bytes");
+  for (Voice& v : voices) {
+    double whole = std::max(1.0, std::round(v.endHz / cycleHz));
+    if (v.cents == 0.0)
+      centre = whole;
+    else if (whole == centre)
+      whole = std::max(1.0, centre + (v.cents > 0 ? 1 : -1));
+    double ratio = whole * cycleHz / v.endHz;
+    if (v.cents == 0.0 && v.osc->wave != Wave::Noise)
+      worstCents = std::max(worstCents, std::abs(1200.0 * std::log2(ratio)));
+    v.endHz *= ratio;
+    if (!v.sweeps) v.startHz = v.endHz;
   }
-  total = std::max<size_t>(total, 2);
+  return worstCents;
+}
 
-  // Each oscillator's noise: fresh in a one-shot, a repeating table in a loop.
-  std::vector<std::vector<double>> noiseTables(ins.oscillators.size());
-  std::vector<Noise> noises;
-  for (size_t i = 0; i < ins.oscillators.size(); ++i) {
-    noises.emplace_back(static_cast<uint32_t>(ins.number * 131 + i * 7 + 1));
-    if (looped && ins.oscillators[i].wave == Wave::Noise) {
-      noiseTables[i].resize(loopLength);
-      for (double& n : noiseTables[i]) n = noises[i].next();
-    }
-  }
+Layout loopedLayout(const Instrument& ins, std::vector<Voice>& voices) {
+  Layout layout;
+  layout.looped = true;
+  layout.head = headLength(ins);
+  std::vector<double> mains;
+  for (const Voice& v : voices)
+    if (v.osc->wave != Wave::Noise && v.level > 0 && v.cents == 0.0) mains.push_back(v.endHz);
+  size_t target = static_cast<size_t>(*ins.loopSeconds * RATE_AT_C2);
+  layout.loopLength = chooseLoopLength(target, mains, MAX_SAMPLE_BYTES - layout.head);
+  layout.worstCents = fitVoicesToLoop(voices, layout.loopLength);
+  layout.total = layout.head + layout.loopLength;
+  return layout;
+}
 
-  std::vector<double> buffer(total);
-  std::vector<std::pair<OnePole, OnePole>> lows(ins.oscillators.size()),
-      highs(ins.oscillators.size());
-  std::vector<double> layer(ins.oscillators.size());
-  for (size_t n = 0; n < total; ++n) {
-    double t = static_cast<double>(n) / rate;
-    std::fill(layer.begin(), layer.end(), 0.0);
-    for (Voice& v : voices) {
-      double hz = v.endHz;
-      if (v.sweeps) {
-        double glide = v.osc->glideSeconds;
-        if (!looped || t < 5.0 * glide) hz = v.endHz + (v.startHz - v.endHz) * std::exp(-t / glide);
-      }
-      double value;
-      if (v.osc->wave == Wave::Noise) {
-        if (looped) {
-          size_t at = (n + loopLength - head % loopLength) % loopLength;
-          value = noiseTables[v.oscIndex][at];
-        } else {
-          value = noises[v.oscIndex].next();
-        }
-      } else {
-        int harmonics = std::max(1, static_cast<int>(harmonicHz / std::max(hz, 1.0)));
-        value = waveValue(v.osc->wave, v.phase, harmonics, v.osc->width);
-      }
-      v.phase += hz / rate;
-      v.phase -= std::floor(v.phase);
-      layer[v.oscIndex] += value * v.level;
-    }
-    double mix = 0;
+Layout oneShotLayout(const Instrument& ins) {
+  Layout layout;
+  layout.total = static_cast<size_t>(std::ceil(ins.lengthSeconds * RATE_AT_C2));
+  layout.total += layout.total % 2;
+  if (layout.total > MAX_SAMPLE_BYTES)
+    throw std::invalid_argument("the sample is longer than 65534 bytes");
+  return layout;
+}
+
+// Lays the sample out; in a loop this also retunes the voices to fit it.
+Layout planLayout(const Instrument& ins, std::vector<Voice>& voices) {
+  Layout layout = ins.loopSeconds ? loopedLayout(ins, voices) : oneShotLayout(ins);
+  layout.total = std::max<size_t>(layout.total, 2);
+  return layout;
+}
+
+// Each oscillator's noise: fresh in a one-shot, a repeating table in a loop.
+struct NoiseSources {
+  std::vector<Noise> generators;
+  std::vector<std::vector<double>> tables;
+
+  NoiseSources(const Instrument& ins, const Layout& layout) : tables(ins.oscillators.size()) {
     for (size_t i = 0; i < ins.oscillators.size(); ++i) {
-      const Oscillator& osc = ins.oscillators[i];
-      double x = layer[i];
-      if (osc.lowpassHz) {
-        double g = warp(*osc.lowpassHz);
-        x = lows[i].second.lowpass(lows[i].first.lowpass(x, g), g);
+      generators.emplace_back(static_cast<uint32_t>(ins.number * 131 + i * 7 + 1));
+      if (layout.looped && ins.oscillators[i].wave == Wave::Noise) {
+        tables[i].resize(layout.loopLength);
+        for (double& n : tables[i]) n = generators[i].next();
       }
-      if (osc.highpassHz) {
-        double g = warp(*osc.highpassHz);
-        double once = x - highs[i].first.lowpass(x, g);
-        x = once - highs[i].second.lowpass(once, g);
-      }
-      if (osc.decaySeconds) x *= fall(t, *osc.decaySeconds);
-      mix += x;
     }
+  }
+
+  // Oscillator `index`'s noise at byte `n`; the table is read so that the loop starts at
+  // its first entry.
+  double at(int index, size_t n, const Layout& layout) {
+    size_t i = static_cast<size_t>(index);
+    if (!layout.looped) return generators[i].next();
+    size_t loop = layout.loopLength;
+    return tables[i][(n + loop - layout.head % loop) % loop];
+  }
+};
+
+// One voice's value at byte `n` (time `t`), stepping its phase on to the next byte.
+double stepVoice(Voice& v, size_t n, double t, const Layout& layout, NoiseSources& noise,
+                 double harmonicHz) {
+  double hz = v.endHz;
+  if (v.sweeps) {
+    double glide = v.osc->glideSeconds;
+    if (!layout.looped || t < 5.0 * glide)
+      hz = v.endHz + (v.startHz - v.endHz) * std::exp(-t / glide);
+  }
+  double value;
+  if (v.osc->wave == Wave::Noise) {
+    value = noise.at(v.oscIndex, n, layout);
+  } else {
+    int harmonics = std::max(1, static_cast<int>(harmonicHz / std::max(hz, 1.0)));
+    value = waveValue(v.osc->wave, v.phase, harmonics, v.osc->width);
+  }
+  v.phase += hz / RATE_AT_C2;
+  v.phase -= std::floor(v.phase);
+  return value;
+}
+
+// Each oscillator's own gentle filters and fade, kept from byte to byte.
+struct LayerFilters {
+  std::pair<OnePole, OnePole> low, high;
+
+  double run(const Oscillator& osc, double x, double t) {
+    if (osc.lowpassHz) {
+      double g = warp(*osc.lowpassHz);
+      x = low.second.lowpass(low.first.lowpass(x, g), g);
+    }
+    if (osc.highpassHz) {
+      double g = warp(*osc.highpassHz);
+      double once = x - high.first.lowpass(x, g);
+      x = once - high.second.lowpass(once, g);
+    }
+    if (osc.decaySeconds) x *= fall(t, *osc.decaySeconds);
+    return x;
+  }
+};
+
+// The oscillators summed into layers (one per oscillator), each layer filtered, and the
+// layers mixed.
+std::vector<double> renderOscillators(const Instrument& ins, std::vector<Voice>& voices,
+                                      const Layout& layout, double harmonicHz) {
+  NoiseSources noise(ins, layout);
+  std::vector<double> buffer(layout.total);
+  std::vector<LayerFilters> filters(ins.oscillators.size());
+  std::vector<double> layer(ins.oscillators.size());
+  for (size_t n = 0; n < layout.total; ++n) {
+    double t = static_cast<double>(n) / RATE_AT_C2;
+    std::fill(layer.begin(), layer.end(), 0.0);
+    for (Voice& v : voices)
+      layer[static_cast<size_t>(v.oscIndex)] +=
+          stepVoice(v, n, t, layout, noise, harmonicHz) * v.level;
+    double mix = 0;
+    for (size_t i = 0; i < ins.oscillators.size(); ++i)
+      mix += filters[i].run(ins.oscillators[i], layer[i], t);
     buffer[n] = mix;
   }
+  return buffer;
+}
 
-  auto peakOf = [](const std::vector<double>& b) {
-    double peak = 0;
-    for (double x : b) peak = std::max(peak, std::abs(x));
-    return peak;
-  };
+double peakOf(const std::vector<double>& buffer) {
+  double peak = 0;
+  for (double x : buffer) peak = std::max(peak, std::abs(x));
+  return peak;
+}
+
+void normalise(std::vector<double>& buffer) {
   double peak = peakOf(buffer);
   if (peak > 0)
     for (double& x : buffer) x /= peak;
+}
 
-  // Drive, envelope and crush, in that order: a crushed decay gets grainier as it fades,
-  // as a real 4-bit sampler would.
-  size_t release = looped ? 0 : static_cast<size_t>(ins.releaseSeconds * rate);
+// The instrument's attack, decay and sustain at time `t`.
+double envelopeAt(const Instrument& ins, double t) {
+  if (t < ins.attackSeconds) return t / ins.attackSeconds;
+  return ins.sustainLevel +
+         (1.0 - ins.sustainLevel) * fall(t - ins.attackSeconds, ins.decaySeconds);
+}
+
+// Drive, envelope and crush, in that order: a crushed decay gets grainier as it fades, as a
+// real 4-bit sampler would.
+void shapeAmplitude(const Instrument& ins, const Layout& layout, std::vector<double>& buffer) {
+  size_t total = layout.total;
+  size_t release = layout.looped ? 0 : static_cast<size_t>(ins.releaseSeconds * RATE_AT_C2);
   for (size_t n = 0; n < total; ++n) {
-    double t = static_cast<double>(n) / rate;
+    double t = static_cast<double>(n) / RATE_AT_C2;
     double x = buffer[n];
     if (ins.drive > 1.0) x = std::tanh(ins.drive * x) / std::tanh(ins.drive);
-    double env;
-    if (t < ins.attackSeconds) {
-      env = t / ins.attackSeconds;
-    } else {
-      env = ins.sustainLevel +
-            (1.0 - ins.sustainLevel) * fall(t - ins.attackSeconds, ins.decaySeconds);
-    }
-    if (!looped && release > 0 && n + release >= total)
+    double env = envelopeAt(ins, t);
+    if (!layout.looped && release > 0 && n + release >= total)
       env *= static_cast<double>(total - 1 - n) / static_cast<double>(release);
     x *= env;
     if (ins.crushBits > 0) {
@@ -360,66 +432,92 @@ SampleData synthesise(const Instrument& ins, int topNote) {
     }
     buffer[n] = x;
   }
+}
 
-  // The instrument's filters.
-  if (ins.lowpassHz || ins.highpassHz) {
-    StateVariable low, high;
-    double k = 2.0 - 2.0 * ins.resonance;
-    for (size_t n = 0; n < total; ++n) {
-      double x = buffer[n];
-      if (ins.lowpassHz) {
-        double hz = *ins.lowpassHz;
-        if (ins.lowpassEndHz) {
-          double t = static_cast<double>(n) / rate;
-          double progress = std::min(1.0, t / ins.lowpassSeconds);
-          hz = *ins.lowpassHz * std::pow(*ins.lowpassEndHz / *ins.lowpassHz, progress);
-        }
-        x = low.run(x, warp(hz), k).first;
-      }
-      if (ins.highpassHz) x = high.run(x, warp(*ins.highpassHz), std::numbers::sqrt2).second;
-      buffer[n] = x;
-    }
+// The instrument's low-pass cutoff at byte `n`, moving towards its end when it sweeps.
+double lowpassAt(const Instrument& ins, size_t n) {
+  double hz = *ins.lowpassHz;
+  if (ins.lowpassEndHz) {
+    double t = static_cast<double>(n) / RATE_AT_C2;
+    double progress = std::min(1.0, t / ins.lowpassSeconds);
+    hz = *ins.lowpassHz * std::pow(*ins.lowpassEndHz / *ins.lowpassHz, progress);
   }
+  return hz;
+}
 
-  // The band limit: a linear-phase low-pass that reads around the loop where there is one.
-  if (stopHz < 0.5 * rate - 1.0) {
-    double transition = 5.5 * rate / FIR_TAPS;
-    std::vector<double> taps = blackmanLowpass(std::max(100.0, stopHz - transition / 2));
-    std::vector<double> filtered(total);
-    long mid = FIR_TAPS / 2;
-    for (size_t n = 0; n < total; ++n) {
-      double sum = 0;
-      for (long i = 0; i < FIR_TAPS; ++i) {
-        long at = static_cast<long>(n) + i - mid;
-        double x = 0;
-        if (at >= 0 && static_cast<size_t>(at) < total) {
-          x = buffer[static_cast<size_t>(at)];
-        } else if (at >= 0 && looped) {
-          x = buffer[head + (static_cast<size_t>(at) - head) % loopLength];
-        }
-        sum += taps[static_cast<size_t>(i)] * x;
-      }
-      filtered[n] = sum;
-    }
-    buffer.swap(filtered);
+// The instrument's filters.
+void applyInstrumentFilters(const Instrument& ins, std::vector<double>& buffer) {
+  if (!ins.lowpassHz && !ins.highpassHz) return;
+  StateVariable low, high;
+  double k = 2.0 - 2.0 * ins.resonance;
+  for (size_t n = 0; n < buffer.size(); ++n) {
+    double x = buffer[n];
+    if (ins.lowpassHz) x = low.run(x, warp(lowpassAt(ins, n)), k).first;
+    if (ins.highpassHz) x = high.run(x, warp(*ins.highpassHz), std::numbers::sqrt2).second;
+    buffer[n] = x;
   }
+}
 
+// The sample's value at `at`, which may lie outside it: silence before the start and after
+// a one-shot's end, the loop again after a loop's end.
+double sampleAround(const std::vector<double>& buffer, long at, const Layout& layout) {
+  if (at < 0) return 0.0;
+  size_t i = static_cast<size_t>(at);
+  if (i < buffer.size()) return buffer[i];
+  if (layout.looped) return buffer[layout.head + (i - layout.head) % layout.loopLength];
+  return 0.0;
+}
+
+// The band limit: a linear-phase low-pass that reads around the loop where there is one.
+void applyBandLimit(double stopHz, const Layout& layout, std::vector<double>& buffer) {
+  const double rate = RATE_AT_C2;
+  if (!(stopHz < 0.5 * rate - 1.0)) return;  // nothing above the limit to take out
+  double transition = 5.5 * rate / FIR_TAPS;
+  std::vector<double> taps = blackmanLowpass(std::max(100.0, stopHz - transition / 2));
+  std::vector<double> filtered(buffer.size());
+  long mid = FIR_TAPS / 2;
+  for (size_t n = 0; n < buffer.size(); ++n) {
+    double sum = 0;
+    for (long i = 0; i < FIR_TAPS; ++i)
+      sum += taps[static_cast<size_t>(i)] *
+             sampleAround(buffer, static_cast<long>(n) + i - mid, layout);
+    filtered[n] = sum;
+  }
+  buffer.swap(filtered);
+}
+
+// Scaled to the full 8-bit range, with the loop or the one-shot's silent first word.
+SampleData toSampleBytes(const std::vector<double>& buffer, const Layout& layout) {
   SampleData out;
-  out.bytes.resize(total);
-  peak = peakOf(buffer);
+  out.bytes.resize(buffer.size());
+  double peak = peakOf(buffer);
   double scale = peak > 0 ? 127.0 / peak : 0.0;
-  for (size_t n = 0; n < total; ++n)
+  for (size_t n = 0; n < buffer.size(); ++n)
     out.bytes[n] = static_cast<int8_t>(std::clamp(std::lround(buffer[n] * scale), -127L, 127L));
-  if (looped) {
-    out.loopStart = head;
-    out.loopLength = loopLength;
-    out.worstCents = worstCents;
+  if (layout.looped) {
+    out.loopStart = layout.head;
+    out.loopLength = layout.loopLength;
+    out.worstCents = layout.worstCents;
   } else {
     // A one-shot's first word is the silent loop trackers park a finished voice on.
     out.bytes[0] = 0;
     out.bytes[1] = 0;
   }
   return out;
+}
+
+}  // namespace
+
+SampleData synthesise(const Instrument& ins, int topNote) {
+  BandLimit limit = bandLimitFor(ins, topNote);
+  std::vector<Voice> voices = makeVoices(ins);
+  Layout layout = planLayout(ins, voices);
+  std::vector<double> buffer = renderOscillators(ins, voices, layout, limit.harmonicHz);
+  normalise(buffer);
+  shapeAmplitude(ins, layout, buffer);
+  applyInstrumentFilters(ins, buffer);
+  applyBandLimit(limit.stopHz, layout, buffer);
+  return toSampleBytes(buffer, layout);
 }
 
 }  // namespace modbuild

@@ -8,14 +8,15 @@ what the program draws over it composited in, so the art can be judged as the re
   preview.py all OUTDIR          every design in every state
   preview.py sheet OUT.png       all five designs side by side on one picture
 
-The art is read from the .xb files beside this folder; the font from assets/fonts.
+The art is read from the .xb files beside this folder; the font from assets/fonts. The PNGs
+are written by PIL (Debian's python3-pil).
 """
 
 import argparse
 import os
-import struct
 import sys
-import zlib
+
+from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -97,19 +98,6 @@ def render(cv, glyphs):
                     p = ((x * 9) + c) * 3
                     row[p:p + 3] = bytes(fg if on else bg)
     return W, H, rows
-
-
-def write_png(path, W, H, rows):
-    def chunk(kind, data):
-        c = struct.pack('>I', len(data)) + kind + data
-        return c + struct.pack('>I', zlib.crc32(kind + data) & 0xFFFFFFFF)
-    raw = b''.join(b'\x00' + bytes(r) for r in rows)
-    png = b'\x89PNG\r\n\x1a\n'
-    png += chunk(b'IHDR', struct.pack('>IIBBBBB', W, H, 8, 2, 0, 0, 0))
-    png += chunk(b'IDAT', zlib.compress(raw, 9))
-    png += chunk(b'IEND', b'')
-    with open(path, 'wb') as f:
-        f.write(png)
 
 
 def art(name):
@@ -216,7 +204,7 @@ def save(cv, path, glyphs, crop=None, zoom=1):
                 wide += r[p:p + 3] * zoom
             big += [wide] * zoom
         W, H, rows = W * zoom, H * zoom, big
-    write_png(path, W, H, rows)
+    Image.frombytes('RGB', (W, H), b''.join(rows)).save(path, compress_level=9)
 
 
 def main():
@@ -260,7 +248,8 @@ def main():
                 rows.append(bytearray(b''.join(bytes(p[y]) + b'\x40\x40\x40' * 8
                                                for p in pics)))
             rows += [bytearray(b'\x40' * len(rows[-1]))] * 8
-        write_png(a.what, len(rows[0]) // 3, len(rows), rows)
+        sheet = Image.frombytes('RGB', (len(rows[0]) // 3, len(rows)), b''.join(rows))
+        sheet.save(a.what, compress_level=9)
     else:
         out = a.what
         os.makedirs(out, exist_ok=True)

@@ -11,16 +11,16 @@ reduced to a palette; then the palette is laid out as the opening needs it:
   - indices 17..26 are the stars' grey ramp, and no pixel of the picture uses them;
   - every palette component is a 6-bit DAC value times four.
 
---check reads the PNG back and verifies those rules without painting anything.  Standard
-library only.
+--check reads the PNG back and verifies those rules without painting anything.  Python's
+standard library, and PIL (Debian's python3-pil) to read and write the PNGs.
 """
 
 import argparse
 import math
 import os
-import struct
 import sys
-import zlib
+
+from PIL import Image
 
 W, H = 320, 200
 ASPECT = 1.2            # a mode 13h pixel is 1.2 times as tall as it is wide on a 4:3 screen
@@ -640,67 +640,27 @@ def quantise(dac):
 
 
 # -- PNG ------------------------------------------------------------------------------------------
-def _chunk(kind, data):
-    c = kind + data
-    return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
-
-
 def write_indexed_png(path, pixels, palette6):
-    raw = b"".join(b"\x00" + pixels[y * W:(y + 1) * W] for y in range(H))
-    plte = b"".join(bytes(v * 4 for v in c) for c in palette6)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(_chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 3, 0, 0, 0)))
-        f.write(_chunk(b"PLTE", plte))
-        f.write(_chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(_chunk(b"IEND", b""))
+    picture = Image.frombytes("P", (W, H), bytes(pixels))
+    picture.putpalette(bytes(v * 4 for c in palette6 for v in c))
+    picture.save(path, compress_level=9)
 
 
 def read_indexed_png(path):
     """(width, height, pixel bytes, palette as 8-bit triples) of an 8-bit indexed PNG."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("not a PNG")
-    pos, ihdr, plte, idat = 8, None, None, b""
-    while pos < len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        crc = struct.unpack(">I", data[pos + 8 + n:pos + 12 + n])[0]
-        if zlib.crc32(kind + body) & 0xFFFFFFFF != crc:
-            raise ValueError("bad CRC in %r" % kind)
-        if kind == b"IHDR":
-            ihdr = struct.unpack(">IIBBBBB", body)
-        elif kind == b"PLTE":
-            plte = body
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + n
-    w, h, depth, ctype, _, _, interlace = ihdr
-    if (depth, ctype, interlace) != (8, 3, 0):
-        raise ValueError("not an 8-bit, non-interlaced indexed PNG")
-    raw = zlib.decompress(idat)
-    rows, prev = [], bytearray(w)
-    for y in range(h):
-        ft = raw[y * (w + 1)]
-        line = bytearray(raw[y * (w + 1) + 1:(y + 1) * (w + 1)])
-        for x in range(w):
-            a = line[x - 1] if x else 0
-            b, c = prev[x], (prev[x - 1] if x else 0)
-            if ft == 1:
-                line[x] = (line[x] + a) & 255
-            elif ft == 2:
-                line[x] = (line[x] + b) & 255
-            elif ft == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif ft == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        prev = line
+    try:
+        with Image.open(path) as picture:
+            # The raw mode is how the file stores a pixel: "P" is one byte, "P;4" half of one.
+            if (picture.format != "PNG" or picture.mode != "P" or picture.tile[0][3] != "P"
+                    or picture.info.get("interlace")):
+                raise ValueError("not an 8-bit, non-interlaced indexed PNG")
+            w, h = picture.size
+            pixels = picture.tobytes()
+            plte = picture.getpalette() or []
+    except (OSError, SyntaxError) as e:  # what PIL raises for a file it cannot read
+        raise ValueError("%s: %s" % (path, e)) from e
     pal = [tuple(plte[3 * i:3 * i + 3]) for i in range(len(plte) // 3)]
-    return w, h, b"".join(rows), pal
+    return w, h, pixels, pal
 
 
 def check(path):
@@ -731,15 +691,6 @@ def check(path):
 
 
 # -- previews -------------------------------------------------------------------------------------
-def _write_rgb_png(path, w, h, rows):
-    raw = b"".join(b"\x00" + bytes(r) for r in rows)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(_chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)))
-        f.write(_chunk(b"IDAT", zlib.compress(raw, 6)))
-        f.write(_chunk(b"IEND", b""))
-
-
 def previews(path, outdir):
     """The picture on a 4:3 screen (640x480), and again with the moving stars of one frame."""
     _, _, pixels, pal = read_indexed_png(path)
@@ -754,7 +705,7 @@ def previews(path, outdir):
                 line += bytes(pal[px[y * W + ox // 2]])
             rows.append(line)
         out = os.path.join(outdir, name)
-        _write_rgb_png(out, 640, 480, rows)
+        Image.frombytes("RGB", (640, 480), b"".join(rows)).save(out)
         return out
 
     made = [screen(pixels, "intro-4x3.png")]

@@ -6,14 +6,15 @@
 
 --mark recolours N rows of W cells from (X, Y), row H highlighted, as the program's pickers do
 (0x70 for the highlighted row, 0x03 for the others, characters kept); --picker uses the fixed
-places of the three pickers.  Standard library only.
+places of the three pickers.  Python's standard library, and PIL (Debian's python3-pil) to
+write the PNG.
 """
 
 import argparse
 import os
-import struct
 import sys
-import zlib
+
+from PIL import Image
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -54,20 +55,6 @@ def load_font(path):
     if missing:
         raise ValueError("%s: glyphs incomplete: %s" % (path, missing[:8]))
     return [glyphs[c] for c in range(256)]
-
-
-def write_png(path, w, h, rgb_rows):
-    raw = b"".join(b"\x00" + bytes(r) for r in rgb_rows)
-
-    def chunk(kind, data):
-        c = kind + data
-        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 def render(w, h, cells, font, palette):
@@ -133,7 +120,7 @@ def main(argv=None):
         rows = [bytes(b for i in range(0, len(r), 3) for b in r[i:i + 3] * 2) for r in rows]
         rows = [r for r in rows for _ in (0, 1)]
         pw, ph = pw * 2, ph * 2
-    write_png(args.png, pw, ph, rows)
+    Image.frombytes("RGB", (pw, ph), b"".join(rows)).save(args.png, compress_level=9)
 
 
 if __name__ == "__main__":
