@@ -5,7 +5,6 @@
 #include <iterator>
 
 #include "ui/designs/design_art.h"
-#include "ui/designs/design_state.h"
 
 namespace {
 
@@ -39,9 +38,6 @@ const InterfaceDesign designs[INTERFACE_COUNT] = {
     {DESIGN_LAYOUTS[4], DESIGN_LIST_4_WIDTH, DESIGN_LIST_4_HEIGHT, sizeof DESIGN_LIST_4, template4.data(), DESIGN_MENU_4,
      DESIGN_READER_4},
 };
-
-const InterfaceDesign* activeDesign = nullptr;
-const InterfaceDesign* const& currentDesign = activeDesign;
 
 const uint8_t* cleanWindowTemplate(int16_t index) {
   static const uint8_t* const CLEAN[INTERFACE_COUNT] = {DESIGN_LIST_0, DESIGN_LIST_1, DESIGN_LIST_2, DESIGN_LIST_3,

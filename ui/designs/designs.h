@@ -21,7 +21,8 @@ struct InterfaceDesign : DesignLayout {
 extern const InterfaceDesign designs[INTERFACE_COUNT];
 
 // The design in use, or none (before the first is made current, and for a moment while
-// the interface picker forces a rebuild). Only the menu pages (menu_pages.h) change it.
+// the interface picker forces a rebuild). Only the menu pages (menu_pages.h) change it: it
+// reads their own pointer, which nothing else can write.
 extern const InterfaceDesign* const& currentDesign;
 
 // The clean list window image of design `index`, as drawn: what its template holds
