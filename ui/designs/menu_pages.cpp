@@ -118,7 +118,7 @@ void restoreWindowBackground() {
   // No copy was had: the menu page under the window is the same menu, and the menu draws
   // its labels again before it reads a key.
   for (int16_t row = 0; row < d->windowHeight; ++row) {
-    Cell cells[PAGE_COLUMNS];
+    video::Cell cells[PAGE_COLUMNS];
     copyFromPage(PAGE_MENU, d->windowX, static_cast<int16_t>(d->windowY + row), d->windowWidth, 1, cells);
     copyToPage(PAGE_WORK, d->windowX, static_cast<int16_t>(d->windowY + row), d->windowWidth, 1, cells);
   }
