@@ -44,7 +44,7 @@ bool readText(const ArticleEntry& entry, const uint8_t* buffer) {
   for (;;) {
     int16_t key = readKey();
     if (key == KEY_ESC) return true;
-    SharedKey shared = handleSharedKey(key, KeyScope::BROWSING);
+    SharedKey shared = handleSharedKey(key);
     if (shared == SharedKey::INTERFACE_CHOSEN) return false;
     if (shared != SharedKey::NOT_SHARED || lines <= rows) continue;
     int16_t bottom = static_cast<int16_t>(lines - rows);
