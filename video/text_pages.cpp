@@ -12,12 +12,12 @@ uint16_t cellOffset(int16_t page, int16_t x, int16_t y) {
 }
 
 // Fills `width` cells from the string up to its NUL, then blanks in the same attribute.
-void composeField(Cell* cells, int16_t attribute, int16_t width, const char* string) {
+void composeField(video::Cell* cells, int16_t attribute, int16_t width, const char* string) {
   bool ended = string == nullptr;
   for (int16_t i = 0; i < width; ++i) {
     char c = ended ? '\0' : string[i];
     if (c == '\0') ended = true;
-    cells[i] = Cell{ended ? uint8_t{' '} : static_cast<uint8_t>(c), static_cast<uint8_t>(attribute)};
+    cells[i] = video::Cell{ended ? uint8_t{' '} : static_cast<uint8_t>(c), static_cast<uint8_t>(attribute)};
   }
 }
 
@@ -51,7 +51,7 @@ void copyToPageStrided(int16_t page, int16_t x, int16_t y, int16_t width, int16_
 
 void writeField(int16_t page, int16_t x, int16_t y, int16_t attribute, int16_t width, const char* string) {
   if (width <= 0) return;
-  Cell cells[PAGE_COLUMNS * PAGE_ROWS];
+  video::Cell cells[PAGE_COLUMNS * PAGE_ROWS];
   if (width > PAGE_COLUMNS * PAGE_ROWS) width = PAGE_COLUMNS * PAGE_ROWS;
   composeField(cells, attribute, width, string);
   pc::copyToMemory(TEXT_SEGMENT, cellOffset(page, x, y), cells, static_cast<size_t>(width) * 2);
@@ -60,7 +60,7 @@ void writeField(int16_t page, int16_t x, int16_t y, int16_t attribute, int16_t w
 void writeFieldToBuffer(void* buffer, int16_t bufferWidth, int16_t x, int16_t y, int16_t attribute,
                         int16_t width, const char* string) {
   if (width <= 0) return;
-  composeField(static_cast<Cell*>(buffer) + y * bufferWidth + x, attribute, width, string);
+  composeField(static_cast<video::Cell*>(buffer) + y * bufferWidth + x, attribute, width, string);
 }
 
 void copyCells(int16_t page, int16_t x, int16_t y, int16_t count, const void* source) {
@@ -70,7 +70,7 @@ void copyCells(int16_t page, int16_t x, int16_t y, int16_t count, const void* so
 
 void setCellAttributes(int16_t page, int16_t x, int16_t y, int16_t attribute, int16_t count) {
   if (count <= 0) return;
-  Cell cells[PAGE_COLUMNS * PAGE_ROWS];
+  video::Cell cells[PAGE_COLUMNS * PAGE_ROWS];
   if (count > PAGE_COLUMNS * PAGE_ROWS) count = PAGE_COLUMNS * PAGE_ROWS;
   uint16_t at = cellOffset(page, x, y);
   pc::copyFromMemory(cells, TEXT_SEGMENT, at, static_cast<size_t>(count) * 2);
@@ -87,7 +87,7 @@ void copyPage(int16_t sourcePage, int16_t destinationPage) {
     return;
   }
   // No far memory: move the page a row at a time through the stack instead.
-  Cell row[PAGE_COLUMNS];
+  video::Cell row[PAGE_COLUMNS];
   for (int16_t y = 0; y < PAGE_ROWS; ++y) {
     copyFromPage(sourcePage, 0, y, PAGE_COLUMNS, 1, row);
     copyToPage(destinationPage, 0, y, PAGE_COLUMNS, 1, row);

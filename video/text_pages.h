@@ -18,12 +18,16 @@ constexpr uint16_t PAGE_BYTES = 4096;    // distance between pages
 constexpr uint16_t SCREEN_BYTES = 4000;  // the shown part of a page
 constexpr uint16_t TEXT_SEGMENT = 0xB800;
 
+namespace video {
+
 // A character byte followed by its attribute, as in video memory.
 struct Cell {
   uint8_t character;
   uint8_t attribute;
 };
 static_assert(sizeof(Cell) == 2);
+
+}  // namespace video
 
 void clearPage(int16_t page);
 void copyFromPage(int16_t page, int16_t x, int16_t y, int16_t width, int16_t height, void* destination);

@@ -29,7 +29,8 @@ constexpr uint16_t SEQ_INDEX = 0x3C4, SEQ_DATA = 0x3C5;
 constexpr uint16_t GC_INDEX = 0x3CE, GC_DATA = 0x3CF;
 constexpr uint16_t DAC_WRITE_INDEX = 0x3C8, DAC_DATA = 0x3C9;
 
-void video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0, const void* pointer = nullptr) {
+// A BIOS video service (int 10h).
+void videoService(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0, const void* pointer = nullptr) {
   pc::Regs r;
   r.ax = ax, r.bx = bx, r.cx = cx, r.dx = dx, r.pointer = pointer;
   pc::int86(0x10, r);
@@ -60,7 +61,7 @@ void waitRetrace() {
   }
 }
 
-void setVideoMode(int16_t mode) { video(static_cast<uint16_t>(mode & 0xFF)); }
+void setVideoMode(int16_t mode) { videoService(static_cast<uint16_t>(mode & 0xFF)); }
 
 int16_t getActivePage() {
   pc::Regs r;
@@ -69,18 +70,18 @@ int16_t getActivePage() {
   return r.bh();
 }
 
-void setActivePage(int16_t page) { video(static_cast<uint16_t>(0x0500 | (page & 0xFF))); }
+void setActivePage(int16_t page) { videoService(static_cast<uint16_t>(0x0500 | (page & 0xFF))); }
 
 void setCursorPosition(int16_t page, int16_t column, int16_t row) {
-  video(0x0200, static_cast<uint16_t>((page & 0xFF) << 8), 0,
+  videoService(0x0200, static_cast<uint16_t>((page & 0xFF) << 8), 0,
         static_cast<uint16_t>((row & 0xFF) << 8 | (column & 0xFF)));
 }
 
 void setCursorShape(int16_t startLine, int16_t endLine) {
-  video(0x0100, 0, static_cast<uint16_t>((startLine & 0xFF) << 8 | (endLine & 0xFF)));
+  videoService(0x0100, 0, static_cast<uint16_t>((startLine & 0xFF) << 8 | (endLine & 0xFF)));
 }
 
-void setPaletteRegisters(const uint8_t* table) { video(0x1002, 0, 0, 0, table); }
+void setPaletteRegisters(const uint8_t* table) { videoService(0x1002, 0, 0, 0, table); }
 
 void writeDac(const uint8_t* palette, int16_t count) {
   pc::outp(DAC_WRITE_INDEX, 0);

@@ -44,7 +44,7 @@ bool readText(const ArticleEntry& entry, const uint8_t* buffer) {
   for (;;) {
     int16_t key = readKey();
     if (key == KEY_ESC) return true;
-    SharedKey shared = handleSharedKey(key, KeyScope::BROWSING);
+    SharedKey shared = handleSharedKey(key);
     if (shared == SharedKey::INTERFACE_CHOSEN) return false;
     if (shared != SharedKey::NOT_SHARED || lines <= rows) continue;
     int16_t bottom = static_cast<int16_t>(lines - rows);
@@ -69,11 +69,11 @@ bool readText(const ArticleEntry& entry, const uint8_t* buffer) {
 uint16_t storedSize(const ArticleEntry& entry) {
   switch (entry.type) {
     case Picture:
-      return PICTURE_SIZE;
+      return PICTURE_BYTES;
     case PlainText:
     case AttrText: {
       uint32_t size = uint32_t{entry.lines} * (entry.type == AttrText ? ATTR_LINE_BYTES : PLAIN_LINE_BYTES);
-      return size == 0 || size > 0xFFFF ? 0 : static_cast<uint16_t>(size);
+      return size == 0 || size > MAX_ARTICLE_BYTES ? 0 : static_cast<uint16_t>(size);
     }
     default:
       return 0;

@@ -3,11 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "content/index/article_format.h"
 #include "content/index/content_index.h"
-
-constexpr uint16_t PICTURE_SIZE = 64768;
-constexpr uint16_t PLAIN_LINE_BYTES = 80;
-constexpr uint16_t ATTR_LINE_BYTES = 160;
 
 // True to go back to the same section's list, false to go back to the section menu (and
 // at once for none).

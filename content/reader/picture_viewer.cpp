@@ -7,13 +7,17 @@
 #include "app/shell/quit.h"
 #include "app/shell/settings.h"
 #include "assets/fonts/fonts.h"
+#include "content/index/article_format.h"
 #include "platform/dos.h"
 #include "video/keyboard.h"
 #include "video/text_pages.h"
 #include "video/vga_control.h"
 
+// The article's pixels fill the screen of mode 13h.
+static_assert(PICTURE_PIXEL_BYTES == PICTURE_PIXELS);
+
 void showPicture(const uint8_t* picture) {
-  const uint8_t* palette = picture + PICTURE_PIXELS;
+  const uint8_t* palette = picture + PICTURE_PIXEL_BYTES;
   int16_t page = getActivePage();
   // The picture's pixels take the memory of the text pages: the page shown now is kept
   // here meanwhile. Without room for it the program ends with its memory error.

@@ -116,8 +116,8 @@ class MagazineTest : public pc::testing::DosFolderTest {
     return -2;  // the screen returned
   }
 
-  ::Cell cell(int16_t page, int16_t x, int16_t y) {
-    ::Cell c;
+  video::Cell cell(int16_t page, int16_t x, int16_t y) {
+    video::Cell c;
     copyFromPage(page, x, y, 1, 1, &c);
     return c;
   }

@@ -20,7 +20,6 @@ namespace pack {
 namespace {
 
 constexpr uint8_t SPARE_BYTE = 0xFF;
-constexpr size_t PALETTE_BYTES = 768;
 
 void copyField(char (&field)[ENTRY_TEXT_SIZE], const std::string& text) {
   std::memset(field, 0, sizeof field);  // NUL-terminated when shorter, zero behind the NUL
@@ -151,7 +150,7 @@ textart::SizeLimit sourceSizeLimit(ArticleFormat format) {
     case ArticleFormat::Text:
       // Every character of every line at its longest in UTF-8, CR LF after each line, and a
       // byte order mark: a longer source could only be spaces that are dropped.
-      return limit(uint64_t(MAX_PLAIN_LINES) * (TEXT_COLUMNS * 4 + 2) + 3, "a text article's source",
+      return limit(uint64_t(MAX_PLAIN_LINES) * (ARTICLE_COLUMNS * 4 + 2) + 3, "a text article's source",
                    "the " + std::to_string(MAX_PLAIN_LINES) +
                        " lines of 80 characters an article holds, at 4 bytes a character in UTF-8 and 2 for the "
                        "end of each line");
@@ -162,15 +161,15 @@ textart::SizeLimit sourceSizeLimit(ArticleFormat format) {
       // Each cell drawn with its own cursor position, colours and 24-bit colours takes about
       // 60 bytes; art editors write far less.
       return limit(2u << 20, "ANSI art",
-                   "more than all " + groupedNumber(uint64_t(MAX_ATTR_LINES) * TEXT_COLUMNS) +
+                   "more than all " + groupedNumber(uint64_t(MAX_ATTR_LINES) * ARTICLE_COLUMNS) +
                        " cells of a colour article take, each with its own cursor move and colours");
     case ArticleFormat::Bin:
-      return limit(uint64_t(MAX_ATTR_LINES) * ATTR_ROW_BYTES + textart::SAUCE_MAX_TRAILER, "binary text",
+      return limit(uint64_t(MAX_ATTR_LINES) * ATTR_LINE_BYTES + textart::SAUCE_MAX_TRAILER, "binary text",
                    "the " + std::to_string(MAX_ATTR_LINES) +
                        " rows of 160 bytes a colour article holds, and a SAUCE record with the most comments it "
                        "can have");
     case ArticleFormat::XBin:
-      return limit(textart::xbinMaximumSize(TEXT_COLUMNS, MAX_ATTR_LINES) + textart::SAUCE_MAX_TRAILER, "an XBin",
+      return limit(textart::xbinMaximumSize(ARTICLE_COLUMNS, MAX_ATTR_LINES) + textart::SAUCE_MAX_TRAILER, "an XBin",
                    "its header, palette and a font of 512 characters, " + std::to_string(MAX_ATTR_LINES) +
                        " rows of 80 cells in the least compact runs, and a SAUCE record with the most comments");
     case ArticleFormat::Png:

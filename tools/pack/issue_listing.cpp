@@ -23,7 +23,7 @@ std::string magazineError(int code) {
 
 uint32_t storedSize(const ArticleEntry& e) {
   switch (e.type) {
-    case AttrText: return uint32_t(e.lines) * ATTR_ROW_BYTES;
+    case AttrText: return uint32_t(e.lines) * ATTR_LINE_BYTES;
     case Picture: return PICTURE_BYTES;
     default: return uint32_t(e.lines) * PLAIN_LINE_BYTES;  // how the reader sizes any other type
   }
@@ -33,7 +33,7 @@ void findProblems(ListedArticle& a, uint32_t dataBase, uint64_t fileSize) {
   const ArticleEntry& e = a.entry;
   if (e.type > Picture) a.problems.push_back("type " + std::to_string(e.type) + " is none of 0, 1 and 2");
   if (e.type != Picture && e.lines == 0) a.problems.push_back("a text article of 0 lines");
-  if (a.size > 65535)
+  if (a.size > MAX_ARTICLE_BYTES)
     a.problems.push_back(std::to_string(a.size) + " bytes are more than the reader's buffer of 65,535 takes");
   uint32_t position = dataBase + e.offset;  // a 32-bit sum, as the magazine makes it
   if (position > INT32_MAX)

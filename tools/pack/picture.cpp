@@ -92,7 +92,7 @@ Article convertPicture(std::span<const uint8_t> bytes, const std::string& name, 
     readIndexed(png, name, article);
     if (options.dither) diagnostics.warn(name, 0, "is indexed and keeps its own colours; dither does nothing here");
     if (options.palette) {
-      if (options.palette->size() != 768) throw PackError(name, 0, "its palette must be 768 bytes");
+      if (options.palette->size() != PALETTE_BYTES) throw PackError(name, 0, "its palette must be 768 bytes");
       std::copy(options.palette->begin(), options.palette->end(), article.data.begin() + PICTURE_PIXEL_BYTES);
     }
   } else if (options.palette) {

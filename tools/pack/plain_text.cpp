@@ -63,12 +63,12 @@ std::string encodeTextLine(const SourceLine& line, const std::string& name, bool
 // fit; a word longer than a whole line is cut.
 std::vector<std::string> wrapLine(std::string text) {
   std::vector<std::string> pieces;
-  while (text.size() > static_cast<size_t>(TEXT_COLUMNS)) {
-    size_t cut = TEXT_COLUMNS;
+  while (text.size() > static_cast<size_t>(ARTICLE_COLUMNS)) {
+    size_t cut = ARTICLE_COLUMNS;
     while (cut > 0 && text[cut] != ' ') --cut;
     size_t end = cut, next = cut;
     while (end > 0 && text[end - 1] == ' ') --end;
-    if (end == 0) end = next = TEXT_COLUMNS;  // no space to break at
+    if (end == 0) end = next = ARTICLE_COLUMNS;  // no space to break at
     pieces.push_back(text.substr(0, end));
     while (next < text.size() && text[next] == ' ') ++next;
     text.erase(0, next);
@@ -91,7 +91,7 @@ Article convertPlainText(std::span<const uint8_t> bytes, const std::string& name
   for (const SourceLine& line : lines) {
     std::string encoded = encodeTextLine(line, name, options.trim);
     std::vector<std::string> pieces;
-    if (encoded.size() > static_cast<size_t>(TEXT_COLUMNS)) {
+    if (encoded.size() > static_cast<size_t>(ARTICLE_COLUMNS)) {
       if (!options.wrap)
         throw PackError(name, line.number,
                         "the line is " + std::to_string(encoded.size()) +

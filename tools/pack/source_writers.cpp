@@ -56,24 +56,24 @@ TextSource textSourceOf(std::span<const uint8_t> lines) {
 }
 
 std::vector<uint8_t> xbinOf(std::span<const uint8_t> cells) {
-  size_t rows = cells.size() / ATTR_ROW_BYTES;
+  size_t rows = cells.size() / ATTR_LINE_BYTES;
   std::vector<uint8_t> out = {'X', 'B', 'I', 'N', 0x1A};
-  word(out, TEXT_COLUMNS);
+  word(out, ARTICLE_COLUMNS);
   word(out, static_cast<unsigned>(rows));
   out.push_back(16);  // the font height, though no font is included
   out.push_back(0);   // no palette, no font, not compressed, blink on
-  out.insert(out.end(), cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(rows * ATTR_ROW_BYTES));
+  out.insert(out.end(), cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(rows * ATTR_LINE_BYTES));
   return out;
 }
 
 std::vector<uint8_t> ansiOf(std::span<const uint8_t> cells, std::string_view title, std::string_view author) {
-  size_t rows = cells.size() / ATTR_ROW_BYTES;
+  size_t rows = cells.size() / ATTR_LINE_BYTES;
   std::string art;
   int pen = -1;
   for (size_t row = 0; row < rows; ++row) {
-    for (size_t column = 0; column < static_cast<size_t>(TEXT_COLUMNS); ++column) {
-      uint8_t character = cells[row * ATTR_ROW_BYTES + column * 2];
-      uint8_t attribute = cells[row * ATTR_ROW_BYTES + column * 2 + 1];
+    for (size_t column = 0; column < static_cast<size_t>(ARTICLE_COLUMNS); ++column) {
+      uint8_t character = cells[row * ATTR_LINE_BYTES + column * 2];
+      uint8_t attribute = cells[row * ATTR_LINE_BYTES + column * 2 + 1];
       if (attribute != pen) art += sgr(attribute), pen = attribute;
       bool control = character == '\t' || character == '\n' || character == '\r' || character == 0x1A || character == ESC;
       art += static_cast<char>(control ? ' ' : character);
@@ -94,7 +94,7 @@ std::vector<uint8_t> ansiOf(std::span<const uint8_t> cells, std::string_view tit
   out.insert(out.end(), 4, 0);    // file size, not given
   out.push_back(1);               // character art
   out.push_back(1);               // ANSI
-  word(out, TEXT_COLUMNS);
+  word(out, ARTICLE_COLUMNS);
   word(out, static_cast<unsigned>(rows));
   out.insert(out.end(), 4, 0);    // tInfo3, tInfo4
   out.push_back(0);               // no comments
@@ -104,12 +104,12 @@ std::vector<uint8_t> ansiOf(std::span<const uint8_t> cells, std::string_view tit
 }
 
 bool paletteFitsPng(std::span<const uint8_t> picture) {
-  auto palette = picture.subspan(PICTURE_PIXEL_BYTES, 768);
+  auto palette = picture.subspan(PICTURE_PIXEL_BYTES, PALETTE_BYTES);
   return std::all_of(palette.begin(), palette.end(), [](uint8_t c) { return c <= 63; });
 }
 
 std::vector<uint8_t> pngOf(std::span<const uint8_t> picture) {
-  std::array<uint8_t, 768> colours;
+  std::array<uint8_t, PALETTE_BYTES> colours;
   for (size_t i = 0; i < colours.size(); ++i) colours[i] = componentOf(picture[PICTURE_PIXEL_BYTES + i] & 0x3F);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -127,8 +127,8 @@ std::vector<uint8_t> pngOf(std::span<const uint8_t> picture) {
   return out;
 }
 
-std::string fieldText(const char (&field)[ENTRY_TEXT_BYTES]) {
-  size_t end = ENTRY_TEXT_BYTES;
+std::string fieldText(const char (&field)[ENTRY_TEXT_SIZE]) {
+  size_t end = ENTRY_TEXT_SIZE;
   while (end > 0 && field[end - 1] == 0) --end;
   std::string out;
   for (size_t i = 0; i < end; ++i) {
@@ -141,8 +141,8 @@ std::string fieldText(const char (&field)[ENTRY_TEXT_BYTES]) {
   return out;
 }
 
-std::string shownFieldText(const char (&field)[ENTRY_TEXT_BYTES]) {
-  auto bytes = std::span(reinterpret_cast<const uint8_t*>(field), ENTRY_TEXT_BYTES);
+std::string shownFieldText(const char (&field)[ENTRY_TEXT_SIZE]) {
+  auto bytes = std::span(reinterpret_cast<const uint8_t*>(field), ENTRY_TEXT_SIZE);
   return textart::cp437ToUtf8(bytes.first(lengthToNul(bytes)));
 }
 

@@ -40,9 +40,9 @@ bool paletteFitsPng(std::span<const uint8_t> picture);
 
 // A 40-byte title or author field as UTF-8: up to its last byte that is not zero, each byte its
 // code page 437 character and a NUL within the field a NUL character ("\u0000" in the manifest).
-std::string fieldText(const char (&field)[ENTRY_TEXT_BYTES]);
+std::string fieldText(const char (&field)[ENTRY_TEXT_SIZE]);
 // Only what the magazine shows of it: up to the first NUL.
-std::string shownFieldText(const char (&field)[ENTRY_TEXT_BYTES]);
+std::string shownFieldText(const char (&field)[ENTRY_TEXT_SIZE]);
 
 // A TOML basic string, quoted, with what TOML must escape escaped.
 std::string tomlString(std::string_view utf8);

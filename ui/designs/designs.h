@@ -4,45 +4,25 @@
 #include <cstdint>
 
 #include "app/shell/settings.h"
+#include "ui/designs/design_layout.h"
 
-constexpr int16_t MENU_ENTRIES = 10;
 constexpr int16_t QUIT_ENTRY = 9;
-constexpr int16_t LIST_ENTRY_WIDTH = 40;
-constexpr int16_t SCROLL_BAR_WIDTH = 16;
 
-// One entry of a design's section menu; a null label ends the table early.
-struct MenuItem {
-  const char* label;
-  int16_t x;
-  int16_t y;
-};
-
-struct InterfaceDesign {
-  // The list window (coordinates inside the window, 0 at its top left corner).
-  int16_t listTitleX, listTitleY, listTitleAttr;
-  int16_t listX, listY, listAttr, listSelectedAttr;
-  int16_t windowX, windowY, windowWidth, windowHeight, windowBytes;
-  int16_t slideEdge;  // columns of the window's left edge that stay put while it slides in
-  int16_t listRows;
+// A design's layout (design_layout.h), and the images it is drawn on.
+struct InterfaceDesign : DesignLayout {
+  // The list window image's size, as drawn.
+  int16_t windowWidth, windowHeight, windowBytes;
   uint8_t* windowTemplate;  // windowWidth x windowHeight cells; a list is composed in it
-  // The section menu.
-  const uint8_t* menuScreen;  // 80 x 25 cells
-  int16_t menuSelectedAttr, menuAttr;
-  const MenuItem* menuItems;  // MENU_ENTRIES of them
-  // The reader.
+  const uint8_t* menuScreen;    // 80 x 25 cells
   const uint8_t* readerScreen;  // 80 x 25 cells
-  int16_t scrollBarX, scrollBarY, scrollBarAttr;
-  int16_t titleX, titleY, titleAttr;
-  int16_t authorX, authorY, authorAttr;
-  int16_t textTop, textAttr, textRows;
-  int16_t slideIn;  // 1: the list window unrolls from its left edge; 0: it appears at once
 };
 
 // In picker order: design 0 is the picker's number 1.
 extern const InterfaceDesign designs[INTERFACE_COUNT];
 
 // The design in use, or none (before the first is made current, and for a moment while
-// the interface picker forces a rebuild). Only the menu pages (menu_pages.h) change it.
+// the interface picker forces a rebuild). Only the menu pages (menu_pages.h) change it: it
+// reads their own pointer, which nothing else can write.
 extern const InterfaceDesign* const& currentDesign;
 
 // The clean list window image of design `index`, as drawn: what its template holds

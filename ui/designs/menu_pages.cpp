@@ -4,7 +4,6 @@
 
 #include "platform/dos.h"
 #include "ui/designs/design_art.h"
-#include "ui/designs/design_state.h"
 #include "ui/designs/picker_rows.h"
 #include "video/keys.h"
 #include "video/text_pages.h"
@@ -12,6 +11,7 @@
 
 namespace {
 
+const InterfaceDesign* current = nullptr;  // what currentDesign reads: only this file changes it
 int16_t selection = 0;
 uint32_t madeCurrent = 0;
 
@@ -51,6 +51,8 @@ void buildMenuPage(const InterfaceDesign* design) {
 
 }  // namespace
 
+const InterfaceDesign* const& currentDesign = current;
+
 int16_t menuSelection() { return selection; }
 
 bool moveMenuSelection(int16_t key) {
@@ -79,7 +81,7 @@ void drawMenuLabels(const InterfaceDesign* design, int16_t highlighted, int16_t 
 
 void selectInterface(int16_t index) {
   if (index < 0 || index >= INTERFACE_COUNT || currentDesign == &designs[index]) return;
-  activeDesign = &designs[index];
+  current = &designs[index];
   const InterfaceDesign& d = designs[index];
   buildMenuPage(&d);
   copyMenuToWork();
@@ -93,13 +95,13 @@ void selectInterface(int16_t index) {
 }
 
 void rebuildInterface(int16_t index) {
-  activeDesign = nullptr;
+  current = nullptr;
   selectInterface(index);
 }
 
 void previewInterface(int16_t index) {
   if (index < 0 || index >= INTERFACE_COUNT) return;
-  activeDesign = &designs[index];
+  current = &designs[index];
   buildMenuPage(&designs[index]);
   copyToPage(PAGE_MENU, PICKER_BOX_X, PICKER_BOX_Y, PICKER_BOX_WIDTH, PICKER_BOX_HEIGHT, INTERFACE_PICKER_BOX);
   markPickerRows(PAGE_MENU, 30, 11, 21, INTERFACE_COUNT, index);
@@ -116,7 +118,7 @@ void restoreWindowBackground() {
   // No copy was had: the menu page under the window is the same menu, and the menu draws
   // its labels again before it reads a key.
   for (int16_t row = 0; row < d->windowHeight; ++row) {
-    Cell cells[PAGE_COLUMNS];
+    video::Cell cells[PAGE_COLUMNS];
     copyFromPage(PAGE_MENU, d->windowX, static_cast<int16_t>(d->windowY + row), d->windowWidth, 1, cells);
     copyToPage(PAGE_WORK, d->windowX, static_cast<int16_t>(d->windowY + row), d->windowWidth, 1, cells);
   }

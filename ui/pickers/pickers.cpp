@@ -5,7 +5,7 @@
 #include "assets/fonts/fonts.h"
 #include "player/player.h"
 #include "ui/designs/menu_pages.h"
-#include "ui/pickers/shared_keys.h"
+#include "ui/pickers/help_page.h"
 #include "video/keyboard.h"
 #include "video/text_pages.h"
 #include "video/vga_control.h"
@@ -29,7 +29,7 @@ void mark(const PickerRows& rows, int16_t count, int16_t highlighted) {
 int16_t runPicker(int16_t& choice, int16_t count, void (*moved)(int16_t choice)) {
   for (;;) {
     int16_t key = readKey();
-    if (handleSharedKey(key, KeyScope::PICKER) != SharedKey::NOT_SHARED) continue;
+    if (handleHelpOrQuitKey(key)) continue;
     if (key == KEY_UP && choice > 0) {
       moved(--choice);
     } else if (key == KEY_DOWN && choice < count - 1) {
@@ -51,17 +51,6 @@ void songMoved(int16_t song) { mark(SONG_ROWS, SONG_COUNT, song); }
 void interfaceMoved(int16_t design) { previewInterface(design); }
 
 }  // namespace
-
-void showHelp() {
-  int16_t shown = getActivePage();
-  setActivePage(PAGE_HELP);
-  for (;;) {
-    int16_t key = readKey();
-    if (key == KEY_ESC) break;
-    handleSharedKey(key, KeyScope::HELP);
-  }
-  setActivePage(shown);
-}
 
 void chooseFont() {
   int16_t shown = getActivePage();

@@ -92,7 +92,7 @@ const ArticleEntry* runArticleList(const InterfaceDesign* design, SectionTable* 
   setActivePage(PAGE_WORK);
   for (;;) {
     int16_t key = readKey();
-    SharedKey shared = handleSharedKey(key, KeyScope::BROWSING);
+    SharedKey shared = handleSharedKey(key);
     if (shared == SharedKey::INTERFACE_CHOSEN) return nullptr;
     if (shared == SharedKey::NOT_SHARED) {
       switch (key) {

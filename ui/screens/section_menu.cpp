@@ -13,7 +13,7 @@ SectionTable* runSectionMenu() {
   setActivePage(PAGE_WORK);
   for (;;) {
     int16_t key = readKey();
-    if (handleSharedKey(key, KeyScope::BROWSING) != SharedKey::NOT_SHARED) continue;
+    if (handleSharedKey(key) != SharedKey::NOT_SHARED) continue;
     if (key == KEY_ENTER) {
       if (menuSelection() == QUIT_ENTRY) return nullptr;
       SectionTable* section = &contentIndex.sections[menuSelection()];

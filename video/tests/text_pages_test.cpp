@@ -10,8 +10,8 @@ using pc::testing::TestPc;
 
 namespace {
 
-Cell cellAt(int16_t page, int16_t x, int16_t y) {
-  Cell c;
+video::Cell cellAt(int16_t page, int16_t x, int16_t y) {
+  video::Cell c;
   copyFromPage(page, x, y, 1, 1, &c);
   return c;
 }
@@ -61,10 +61,10 @@ TEST(TextPages, ClearPageLeavesWordZeroNotGreyBlanks) {
 
 TEST(TextPages, RectanglesCopyBothWaysAndStridedWindowsComeFromWiderImages) {
   TestPc pcm;
-  Cell image[3 * 4];
-  for (int i = 0; i < 12; ++i) image[i] = Cell{static_cast<uint8_t>('a' + i), static_cast<uint8_t>(i)};
+  video::Cell image[3 * 4];
+  for (int i = 0; i < 12; ++i) image[i] = video::Cell{static_cast<uint8_t>('a' + i), static_cast<uint8_t>(i)};
   copyToPage(PAGE_HELP, 10, 5, 4, 3, image);
-  Cell back[12] = {};
+  video::Cell back[12] = {};
   copyFromPage(PAGE_HELP, 10, 5, 4, 3, back);
   EXPECT_EQ(std::memcmp(image, back, sizeof image), 0);
   EXPECT_EQ(rowText(PAGE_HELP, 6, 10, 4), "efgh");

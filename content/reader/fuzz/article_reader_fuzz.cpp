@@ -87,10 +87,10 @@ struct Run {
 // 0 shown, else the error code.
 int expectedOutcome(const ArticleEntry& e, uint32_t dataBase, uint64_t fileSize) {
   uint32_t size = 0;
-  if (e.type == Picture) size = PICTURE_SIZE;
+  if (e.type == Picture) size = PICTURE_BYTES;
   else if (e.type == PlainText) size = uint32_t{e.lines} * PLAIN_LINE_BYTES;
   else if (e.type == AttrText) size = uint32_t{e.lines} * ATTR_LINE_BYTES;
-  if (size == 0 || size > 0xFFFF) return ERR_DATA_READ;  // outside the format: refused
+  if (size == 0 || size > MAX_ARTICLE_BYTES) return ERR_DATA_READ;  // outside the format: refused
   uint32_t at = dataBase + e.offset;                     // an unsigned 32-bit sum, as DOS gets it
   if (at > 0x7FFFFFFF) return ERR_DATA_SEEK;
   if (uint64_t{at} + size > fileSize) return ERR_DATA_READ;
@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         p.m->farHeap.setLimit(p.m->farHeap.inUse() + 1000);
         limited = true;
       } else if (heap == 3) {
-        p.m->farHeap.setLimit(p.m->farHeap.inUse() + PICTURE_SIZE + 2000);
+        p.m->farHeap.setLimit(p.m->farHeap.inUse() + PICTURE_BYTES + 2000);
         limited = true;
       }
       for (int16_t k : entry.type == Picture ? keys.picture : keys.text)

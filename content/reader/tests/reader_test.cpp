@@ -164,7 +164,7 @@ TEST_F(ReaderTest, ColourTextShowsItsOwnCellsInEveryDesign) {
     const ArticleEntry* e = open(a, d);
     runUntilIdle([&] { showArticle(e); });
     for (int row = 0; row < 2; ++row) {
-      Cell c = cell(PAGE_READER, 3, static_cast<int16_t>(currentDesign->textTop + row));
+      video::Cell c = cell(PAGE_READER, 3, static_cast<int16_t>(currentDesign->textTop + row));
       EXPECT_EQ(c.character, 'A' + (row * 80 + 3) % 26);
       EXPECT_EQ(c.attribute, 0x4E);
     }

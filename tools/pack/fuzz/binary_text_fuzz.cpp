@@ -7,7 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     Article a = convertBinaryText({data, size}, "fuzz.bin", diagnostics);
     fuzzing::check(a.type == AttrText);
-    fuzzing::checkTextArticle(a, ATTR_ROW_BYTES, MAX_ATTR_LINES);
+    fuzzing::checkTextArticle(a, ATTR_LINE_BYTES, MAX_ATTR_LINES);
   } catch (const PackError&) {
   }
   return 0;
