@@ -8,10 +8,13 @@
 #include <cstdio>
 #include <iostream>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "app/program.h"
 #include "files/output_file.h"
 #include "host/common/issue_stamp_reader.h"
+#include "host/common/magazine_pc.h"
 #include "host/common/png_writer.h"
 #include "host/common/renderer.h"
 #include "host/common/virtual_host.h"
@@ -54,17 +57,23 @@ bool parsePrinterPorts(std::string_view text, uint16_t (&ports)[4]) {
   return true;
 }
 
-}  // namespace
+struct Options {
+  std::string keys, screenPath, attrsPath, pngPath, wavPath;
+  int64_t maxFrames = 0;
+  pc::MachineConfig config;
+  std::vector<host::KeyItem> items;
+};
 
-int main(int argc, char** argv) {
+// The command line, or the status to exit with at once (--help, a bad line).
+std::variant<Options, int> readCommandLine(int argc, char** argv) {
   CLI::App cli{"Runs the magazine in virtual time, with no window or audio device."};
-  std::string keys, screenPath, attrsPath, pngPath, wavPath, soundBlaster = "0x220", lpt = "0x378,0,0,0";
-  std::string maxFramesText = "1000000";
-  cli.add_option("--keys", keys, "Key items separated by spaces: NAME, ~NAME, wait:N");
-  cli.add_option("--screen", screenPath, "Write the final screen's characters (UTF-8)");
-  cli.add_option("--attrs", attrsPath, "Write the final screen's attributes (hex)");
-  cli.add_option("--png", pngPath, "Write the final screen as a PNG");
-  cli.add_option("--wav", wavPath, "Write the sound output as an 8-bit WAV");
+  Options o;
+  std::string soundBlaster = "0x220", lpt = "0x378,0,0,0", maxFramesText = "1000000";
+  cli.add_option("--keys", o.keys, "Key items separated by spaces: NAME, ~NAME, wait:N");
+  cli.add_option("--screen", o.screenPath, "Write the final screen's characters (UTF-8)");
+  cli.add_option("--attrs", o.attrsPath, "Write the final screen's attributes (hex)");
+  cli.add_option("--png", o.pngPath, "Write the final screen as a PNG");
+  cli.add_option("--wav", o.wavPath, "Write the sound output as an 8-bit WAV");
   cli.add_option("--max-frames", maxFramesText, "Stop after this many frames");
   cli.add_option("--sound-blaster", soundBlaster, "Sound Blaster base port, or none");
   cli.add_option("--lpt", lpt, "The four printer ports, 0 for absent");
@@ -74,110 +83,123 @@ int main(int argc, char** argv) {
     int rc = cli.exit(e);
     return rc == 0 ? 0 : EXIT_USAGE;
   }
-
-  // Read here rather than by CLI11, which lets a number too large for int64_t through.
-  int64_t maxFrames = 0;
-  {
-    auto [end, ec] = std::from_chars(maxFramesText.data(), maxFramesText.data() + maxFramesText.size(), maxFrames);
-    if (ec != std::errc() || end != maxFramesText.data() + maxFramesText.size() || maxFrames <= 0) {
-      std::cerr << "zephy-headless: --max-frames wants a whole number of frames above 0, not '" << maxFramesText
-                << "'\n";
-      return EXIT_USAGE;
-    }
-  }
-  pc::MachineConfig config;
-  config.directory = std::filesystem::current_path();
-  if (soundBlaster == "none") {
-    config.soundBlasterBase = 0;
-  } else if (!parsePort(soundBlaster, config.soundBlasterBase)) {
-    std::cerr << "zephy-headless: --sound-blaster wants a port or none, not '" << soundBlaster << "'\n";
+  auto refuse = [](const std::string& what) {
+    std::cerr << "zephy-headless: " << what << "\n";
     return EXIT_USAGE;
-  }
-  if (!parsePrinterPorts(lpt, config.printerPorts)) {
-    std::cerr << "zephy-headless: --lpt wants four ports, as 0x378,0,0,0, not '" << lpt << "'\n";
-    return EXIT_USAGE;
-  }
-  std::string error;
-  auto items = host::parseKeyScript(keys, error);
-  if (!items) {
-    std::cerr << "zephy-headless: --keys: " << error << "\n";
-    return EXIT_USAGE;
-  }
-
-  host::VirtualHost virtualHost;
-  pc::Machine machine(config, virtualHost);
-  virtualHost.setMachine(&machine);
-  pc::attach(&machine);
-  machine.files.setStandardStreams(&std::cout, &std::cerr);
-
-  // Every byte sent to the card's DAC or a converter, one per timer interrupt while music
-  // plays; the WAV's rate follows the timer's rate when the first byte came.
-  host::WavWriter wav;
-  bool wavOpened = false;
-  auto record = [&](pc::Nanos, uint8_t sample) {
-    if (!wavOpened) {
-      wavOpened = true;
-      wav.open(wavPath, host::wavRateForTimerCount(machine.timer.channel(0).count));
-    }
-    wav.write(sample);
   };
-  if (!wavPath.empty()) machine.setSoundSink(pc::SoundSink::calling(record));
+  // Read here rather than by CLI11, which lets a number too large for int64_t through.
+  auto [end, ec] = std::from_chars(maxFramesText.data(), maxFramesText.data() + maxFramesText.size(), o.maxFrames);
+  if (ec != std::errc() || end != maxFramesText.data() + maxFramesText.size() || o.maxFrames <= 0)
+    return refuse("--max-frames wants a whole number of frames above 0, not '" + maxFramesText + "'");
+  o.config.directory = std::filesystem::current_path();
+  if (soundBlaster == "none")
+    o.config.soundBlasterBase = 0;
+  else if (!parsePort(soundBlaster, o.config.soundBlasterBase))
+    return refuse("--sound-blaster wants a port or none, not '" + soundBlaster + "'");
+  if (!parsePrinterPorts(lpt, o.config.printerPorts))
+    return refuse("--lpt wants four ports, as 0x378,0,0,0, not '" + lpt + "'");
+  std::string error;
+  auto items = host::parseKeyScript(o.keys, error);
+  if (!items) return refuse("--keys: " + error);
+  o.items = std::move(*items);
+  return o;
+}
 
-  host::KeyScript script(std::move(*items));
+// Every byte sent to the card's DAC or a converter, one per timer interrupt while music
+// plays; the WAV's rate follows the timer's rate when the first byte came.
+class Recorder {
+ public:
+  Recorder(pc::Machine& machine, std::string path) : machine_(machine), path_(std::move(path)) {
+    if (!path_.empty()) machine.setSoundSink({&Recorder::sample, this});
+  }
+  ~Recorder() { machine_.setSoundSink({}); }
+  files::Outcome finish() {
+    if (path_.empty()) return {};
+    // Nothing sent at all still gives a (silent, empty) file at the magazine's rate.
+    if (!opened_) return host::writeWav(path_, host::wavRateForTimerCount(149), {});
+    wav_.close();
+    return wav_.outcome();
+  }
+
+ private:
+  static void sample(void* self, pc::Nanos, uint8_t value) {
+    auto* r = static_cast<Recorder*>(self);
+    if (!r->opened_) {
+      r->opened_ = true;
+      r->wav_.open(r->path_, host::wavRateForTimerCount(r->machine_.timer.channel(0).count));
+    }
+    r->wav_.write(value);
+  }
+  pc::Machine& machine_;
+  std::string path_;
+  host::WavWriter wav_;
+  bool opened_ = false;
+};
+
+// The key script drives the virtual host's waits: a key typed when the magazine waits for
+// one, time let pass for a wait item, and the run stopped when the script is used up or
+// --max-frames is reached.
+void driveByScript(host::VirtualHost& virtualHost, pc::Machine& machine, host::KeyScript& script, int64_t maxFrames) {
   auto frame = [&] { return pc::frameAt(virtualHost.now()); };
-  auto act = [&](host::KeyScript::Wait w) {
+  auto act = [&, frame](host::KeyScript::Wait w) {
     if (w == host::KeyScript::Wait::USED_UP) throw Stop{EXIT_STOPPED_WAITING};
     if (w == host::KeyScript::Wait::LET_TIME_PASS) virtualHost.waitUntil(pc::frameStart(frame() + 1));
   };
-  virtualHost.onKeyWait = [&] { act(script.keyWait(frame(), machine)); };
-  virtualHost.onKeyboardCheck = [&](bool empty) { act(script.keyboardChecked(frame(), empty, machine)); };
-  virtualHost.onFrame = [&](int64_t f) {
+  virtualHost.onKeyWait = [&, frame, act] { act(script.keyWait(frame(), machine)); };
+  virtualHost.onKeyboardCheck = [&, frame, act](bool empty) { act(script.keyboardChecked(frame(), empty, machine)); };
+  virtualHost.onFrame = [&, maxFrames](int64_t f) {
     if (f >= maxFrames) throw Stop{EXIT_MAX_FRAMES};
     script.advance(f, machine);
   };
+}
 
+// Each output that could not be written is named with its reason; the outcome is the first
+// failure's: a run whose files are missing did not do its work.
+files::Outcome writeOutputs(const Options& o, const pc::VgaState& vga, int64_t frame, Recorder& recorder) {
+  files::Outcome written;
+  auto output = [&](const std::string& path, const files::Outcome& outcome) {
+    if (!outcome.ok()) std::cerr << "zephy-headless: " << path << ": " << outcome.reason << "\n";
+    written &= outcome;
+  };
+  if (!o.screenPath.empty()) output(o.screenPath, files::writeFile(o.screenPath, host::screenText(vga)));
+  if (!o.attrsPath.empty()) output(o.attrsPath, files::writeFile(o.attrsPath, host::screenAttributes(vga)));
+  if (!o.pngPath.empty()) {
+    host::Frame picture;
+    host::renderFrame(vga, frame, picture);
+    output(o.pngPath, host::writePng(picture, o.pngPath));
+  }
+  output(o.wavPath, recorder.finish());
+  output("standard output", files::finishStandardOutput());
+  return written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto read = readCommandLine(argc, argv);
+  if (const int* status = std::get_if<int>(&read)) return *status;
+  Options& o = std::get<Options>(read);
+
+  host::VirtualHost virtualHost;
+  host::MagazinePc pc(o.config, virtualHost, &std::cout, &std::cerr);
+  virtualHost.setMachine(&pc.machine);
+  Recorder recorder(pc.machine, o.wavPath);
+  host::KeyScript script(std::move(o.items));
+  driveByScript(virtualHost, pc.machine, script, o.maxFrames);
   // The magazine here is not the packed program itself: take the issue's place from the
   // ZEPHY.EXE it will read, as loading that program would have.
-  host::adoptIssueOffsetOf(machine.files.resolve("ZEPHY.EXE"));
+  host::adoptIssueOffsetOf(pc.machine.files.resolve("ZEPHY.EXE"));
 
   int status = 0;
   try {
-    script.advance(frame(), machine);  // leading ~ items are typed before anything runs
-    programEntry();
-  } catch (const pc::ProgramExit& e) {
-    status = e.code;
+    script.advance(pc::frameAt(virtualHost.now()), pc.machine);  // leading ~ items are typed before anything runs
+    host::ProgramEnd end = host::runProgram(pc.machine, &programEntry);
+    status = end.switchedOff ? EXIT_STOPPED_WAITING : end.code;
   } catch (const Stop& s) {
     status = s.status;
-  } catch (const pc::MachineHalt&) {
-    status = EXIT_STOPPED_WAITING;
   }
-
   pc::VgaState vga;
-  machine.vga.snapshot(vga);
-  // Each output that could not be written is named with its reason, and the run's status is
-  // then that of the first of them: a run whose files are missing did not do its work.
-  files::Outcome written;
-  auto output = [&](const std::string& path, const files::Outcome& o) {
-    if (!o.ok()) std::cerr << "zephy-headless: " << path << ": " << o.reason << "\n";
-    written &= o;
-  };
-  if (!screenPath.empty()) output(screenPath, files::writeFile(screenPath, host::screenText(vga)));
-  if (!attrsPath.empty()) output(attrsPath, files::writeFile(attrsPath, host::screenAttributes(vga)));
-  if (!pngPath.empty()) {
-    host::Frame picture;
-    host::renderFrame(vga, frame(), picture);
-    output(pngPath, host::writePng(picture, pngPath));
-  }
-  if (!wavPath.empty()) {
-    // Nothing sent at all still gives a (silent, empty) file at the magazine's rate.
-    if (wavOpened) {
-      wav.close();
-      output(wavPath, wav.outcome());
-    } else {
-      output(wavPath, host::writeWav(wavPath, host::wavRateForTimerCount(149), {}));
-    }
-  }
-  output("standard output", files::finishStandardOutput());
-  pc::attach(nullptr);
+  pc.machine.vga.snapshot(vga);
+  files::Outcome written = writeOutputs(o, vga, pc::frameAt(virtualHost.now()), recorder);
   return written.ok() ? status : written.status;
 }
