@@ -1,9 +1,8 @@
 #include "host/desktop/audio_output.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <span>
+
+#include "host/desktop/quiet_standard_error.h"
 
 namespace desktop {
 
@@ -13,31 +12,12 @@ namespace {
 // interrupts send there go straight to the converter.
 thread_local bool inCallback = false;
 
-// Some audio libraries report a missing device on standard error themselves (ALSA prints
-// a screenful). A machine without sound is no error for the magazine, so their words are
-// kept out of the reader's terminal while the device is looked for; the magazine has not
-// started yet, so nothing of ours can be lost.
-class QuietStandardError {
- public:
-  QuietStandardError() : saved_(::dup(2)) {
-    int null = ::open("/dev/null", O_WRONLY);
-    if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
-    if (null >= 0) ::close(null);
-  }
-  ~QuietStandardError() {
-    if (saved_ >= 0) {
-      ::dup2(saved_, 2);
-      ::close(saved_);
-    }
-  }
-
- private:
-  int saved_;
-};
-
 }  // namespace
 
 bool AudioOutput::open() {
+  // Some audio libraries report a missing device on standard error themselves (ALSA prints
+  // a screenful). A machine without sound is no error for the magazine, so their words are
+  // kept out of the reader's terminal while the device is looked for.
   QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{}, have{};

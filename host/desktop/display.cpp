@@ -2,9 +2,36 @@
 
 #include <SDL_syswm.h>
 
+#include "host/desktop/quiet_standard_error.h"
+
 #include <algorithm>
 
 namespace desktop {
+
+std::unique_ptr<Display> Display::openWindow(std::string& error) {
+  // SDL's own handlers would end the process on a signal; QuitSignals takes them instead.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(0) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  // The video drivers' probes print what they find missing themselves (Wayland: "XDG_RUNTIME_DIR
+  // is invalid or not set"); the reader gets our own one line instead.
+  bool videoUp;
+  {
+    QuietStandardError quiet;
+    videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  auto display = std::make_unique<Display>();
+  if (!videoUp) {
+    error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+  } else if (display->open(error)) {
+    return display;
+  }
+  display.reset();
+  SDL_Quit();
+  return nullptr;
+}
 
 bool Display::open(std::string& error) {
   // The picture is at most 720x400 and changes at 70 Hz at most: scaled on the CPU into

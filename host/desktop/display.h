@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace desktop {
 
 class Display {
  public:
+  // SDL started and the window opened; nullptr, with `error` set and SDL stopped again, when
+  // there is no display or no window can be made.
+  static std::unique_ptr<Display> openWindow(std::string& error);
   // False, with `error` set, when there is no display or no window can be made.
   bool open(std::string& error);
   ~Display();

@@ -9,6 +9,7 @@
 
 #include "app/program.h"
 #include "host/common/issue_stamp_reader.h"
+#include "host/common/magazine_pc.h"
 #include "host/web/page_bridge.h"
 #include "host/web/web_host.h"
 #include "host/web/web_keys.h"
@@ -47,13 +48,12 @@ int main() {
   // Never destroyed: the page may still call in after the magazine has ended.
   static web::BrowserPage page;
   static web::WebHost host(page);
+  static std::ostringstream errors;
   pc::MachineConfig config;
   config.directory = FOLDER;
-  static pc::Machine machine(config, host);
+  static host::MagazinePc pc(config, host, &std::cout, &errors);
+  pc::Machine& machine = pc.machine;
   host.attach(machine);
-  pc::attach(&machine);
-  static std::ostringstream errors;
-  machine.files.setStandardStreams(&std::cout, &errors);
   machine.files.setWriteListener([](const std::filesystem::path& path) { page.keepFile(path); });
 
   // The program here is not the packed ZEPHY.EXE itself: take the issue's place from the
@@ -62,20 +62,10 @@ int main() {
 
   running = &machine;
   webHost = &host;
-  int code = 0;
-  bool switchedOff = false;
-  try {
-    programEntry();
-  } catch (const pc::ProgramExit& e) {
-    code = e.code;
-  } catch (const pc::MachineHalt& halt) {
-    switchedOff = true;
-    running = nullptr;
-    if (halt.runCloseHandler) machine.runCloseHandler();
-  }
+  host::ProgramEnd end = host::runProgram(machine, &programEntry);
   running = nullptr;
   if (!errors.str().empty()) std::cerr << errors.str() << std::flush;
-  page.ended(code, errors.str(), switchedOff);
-  if (!switchedOff) host.keepShowing();
+  page.ended(end.code, errors.str(), end.switchedOff);
+  if (!end.switchedOff) host.keepShowing();
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "files/output_file.h"
+#include "host/common/magazine_pc.h"
 #include "host/common/virtual_host.h"
 #include "host/common/wav_writer.h"
 #include "platform/machine.h"
@@ -144,12 +145,12 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   std::error_code ec;
   if (fs::is_regular_file(songPath, ec)) fs::copy_file(songPath, folder.path() / DOS_NAME, ec);
 
-  pc::MachineConfig config;  // the PC both hosts build: a card at 220h, LPT1 at 378h
+  pc::MachineConfig config;  // the PC every host builds: a card at 220h, LPT1 at 378h
   config.directory = folder.path();
   host::VirtualHost virtualHost;
-  pc::Machine machine(config, virtualHost);
+  host::MagazinePc pc(config, virtualHost);
+  pc::Machine& machine = pc.machine;
   virtualHost.setMachine(&machine);
-  pc::attach(&machine);
   resetPlayer();  // a fresh run of the program
 
   playerInit(AUTO_DEVICE);
@@ -200,7 +201,6 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     }
     if (!written.ok()) status = written.status;
   }
-  pc::attach(nullptr);
   return status;
 }
 

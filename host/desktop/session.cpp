@@ -1,0 +1,123 @@
+#include "host/desktop/session.h"
+
+#include <chrono>
+#include <iostream>
+
+#include "app/program.h"
+#include "host/desktop/screenshot.h"
+#include "host/desktop/sdl_keys.h"
+
+namespace desktop {
+
+Session::Session(pc::Machine& machine, RealTimeHost& host, Display& display)
+    : machine_(machine), host_(host), display_(display), audio_(machine) {
+  vgaChanged_ = SDL_RegisterEvents(2);
+  programEnded_ = vgaChanged_ + 1;
+  machine_.vga.setChangeListener([event = vgaChanged_] {
+    SDL_Event e{};
+    e.type = event;
+    SDL_PushEvent(&e);
+  });
+  // The timer runs on the audio device's clock; with no device, on a thread of its own,
+  // and the magazine goes on in silence.
+  if (audio_.open()) {
+    host_.setTimerClock([this] { return audio_.clock(); });
+  } else {
+    timer_ = std::make_unique<TimerPump>(machine_, host_);
+  }
+}
+
+void Session::startMagazine() {
+  magazine_ = std::thread([this] {
+    end_ = host::runProgram(machine_, &programEntry);
+    SDL_Event e{};
+    e.type = programEnded_;
+    SDL_PushEvent(&e);
+  });
+}
+
+uint64_t Session::show(int64_t frame) {
+  // The generation before the copy: a change that lands while it is taken is drawn again at
+  // the next frame rather than taken as shown.
+  uint64_t generation = machine_.vga.generation();
+  machine_.vga.snapshot(vga_);
+  display_.present(vga_, frame);
+  pacer_.shown(frame, generation, host::hasBlinkingContent(vga_));
+  return generation;
+}
+
+int Session::timeout(int64_t frame) const {
+  auto next = pacer_.next(frame, machine_.vga.generation());
+  if (!next) return -1;
+  auto due = host_.at(host::FramePacer::takenAt(*next));
+  // Rounded up: rounded down, the last part of a millisecond before the frame would be
+  // spent asking SDL for events again and again with no time to wait.
+  auto ms = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now()).count();
+  return static_cast<int>(std::max<int64_t>(ms, 0));
+}
+
+int Session::run() {
+  // ZEPHY_FIRST_FRAME_EXIT, for the start-up benchmark: once the first frame of the
+  // magazine's own drawing is on the screen, say so on standard output and close.
+  const bool exitAtFirstFrame = SDL_getenv("ZEPHY_FIRST_FRAME_EXIT") != nullptr;
+  const uint64_t powerOnGeneration = machine_.vga.generation();
+  startMagazine();
+  bool running = true;
+  while (running) {
+    int64_t k = host::FramePacer::frameAt(host_.now());
+    if (pacer_.due(k, machine_.vga.generation())) {
+      uint64_t shown = show(k);
+      if (exitAtFirstFrame && shown != powerOnGeneration) {
+        std::cout << "zephy: first frame shown" << std::endl;
+        break;
+      }
+    }
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, timeout(k))) continue;
+    do running = handle(e);
+    while (running && SDL_PollEvent(&e));
+  }
+  // Everything that pushes events stops before the window goes.
+  if (!ended_) host_.requestHalt(true);
+  magazine_.join();
+  return end_.code;
+}
+
+bool Session::handle(const SDL_Event& e) {
+  if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) return false;
+  if (e.type == programEnded_) {
+    ended_ = true;
+    // After a normal quit the credits stay up, as on the PC, until a key or the close.
+    return end_.code == 0 && !end_.switchedOff;
+  }
+  if (e.type == SDL_WINDOWEVENT &&
+      (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)) {
+    display_.redraw();
+  } else if (e.type == SDL_KEYDOWN) {
+    return handleKey(e.key);
+  }
+  return true;
+}
+
+bool Session::handleKey(const SDL_KeyboardEvent& event) {
+  const SDL_Keysym& key = event.keysym;
+  if (key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT)) {
+    if (!event.repeat) display_.toggleFullscreen();
+  } else if (key.scancode == SDL_SCANCODE_F5 && (key.mod & KMOD_CTRL)) {
+    // The window's own key: the magazine never sees it.
+    if (!event.repeat && pacer_.shownFrame() >= 0) {
+      host::renderFrame(vga_, pacer_.shownFrame(), screenshot_);
+      saveScreenshot(screenshot_);
+    }
+  } else if (ended_) {
+    // Shift, Ctrl, Alt alone are no key to the PC's keyboard buffer either, and Ctrl or
+    // Alt pressed on the way to Ctrl+F5 or Alt+Enter must not end the credits.
+    if (key.scancode < SDL_SCANCODE_LCTRL || key.scancode > SDL_SCANCODE_RGUI) return false;
+  } else if (auto stroke = keystrokeFor(key)) {
+    // Auto-repeat arrives as further presses, as the keyboard's typematic sends them.
+    machine_.pressKey(*stroke);
+  }
+  return true;
+}
+
+}  // namespace desktop
