@@ -12,7 +12,7 @@ PACKAGES=(
   libcli11-dev libtomlplusplus-dev libpng-dev libimagequant-dev
   python3 python3-pil file
   libopenmpt-dev openmpt123
-  xvfb xauth xdotool sox
+  xvfb xauth xdotool xclip sox
   strace
 )
 BENCH_PACKAGES=(dosbox time)

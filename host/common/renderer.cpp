@@ -227,6 +227,23 @@ std::string screenText(const pc::VgaState& vga) {
   return dumpRows(vga, [](uint8_t ch, uint8_t) { return std::string(CP437[ch]); });
 }
 
+std::string readableText(const pc::VgaState& vga) {
+  if (vga.graphicsMode()) return {};
+  std::string text = screenText(vga), out;
+  size_t kept = 0;  // the length of `out` up to its last line with text
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    std::string_view line(text.data() + at, end - at);
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    out.append(line);
+    out += '\n';
+    if (!line.empty()) kept = out.size();
+    at = end + 1;
+  }
+  out.resize(kept);
+  return out;
+}
+
 std::string screenAttributes(const pc::VgaState& vga) {
   return dumpRows(vga, [](uint8_t, uint8_t at) {
     char hex[3];

@@ -56,6 +56,10 @@ bool hasBlinkingContent(const pc::VgaState& vga);
 // The 25 text rows as the monitor shows them (split screen included): each cell's code
 // page 437 character in UTF-8, or its attribute as two hex digits. Graphics: "mode 13h".
 std::string screenText(const pc::VgaState& vga);
+// The screen's text as a person takes it (the clipboard, a screen reader): screenText with
+// each line's trailing spaces and the blank lines at the end cut; nothing in mode 13h,
+// which shows no text.
+std::string readableText(const pc::VgaState& vga);
 std::string screenAttributes(const pc::VgaState& vga);
 
 // The Unicode character that code page 437 shows for a byte (0 and 255 as a space).

@@ -103,6 +103,11 @@ bool Session::handleKey(const SDL_KeyboardEvent& event) {
   const SDL_Keysym& key = event.keysym;
   if (key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT)) {
     if (!event.repeat) display_.toggleFullscreen();
+  } else if ((key.mod & KMOD_CTRL) && (key.scancode == SDL_SCANCODE_INSERT ||
+                                        (key.scancode == SDL_SCANCODE_C && (key.mod & KMOD_SHIFT)))) {
+    // Ctrl+Insert and Ctrl+Shift+C, the terminals' copy: the screen's text as a person
+    // takes it, to the clipboard. The window's own keys: the magazine never sees them.
+    if (!event.repeat && pacer_.shownFrame() >= 0) SDL_SetClipboardText(host::readableText(vga_).c_str());
   } else if (key.scancode == SDL_SCANCODE_F5 && (key.mod & KMOD_CTRL)) {
     // The window's own key: the magazine never sees it.
     if (!event.repeat && pacer_.shownFrame() >= 0) {

@@ -104,6 +104,18 @@ TEST(Renderer, ModeThirteenShowsTheDacColourOfEachByte) {
   EXPECT_EQ(at(f, 1, 1), 0xAA0000u);
   EXPECT_EQ(at(f, 0, 0), BLACK);
   EXPECT_EQ(host::screenText(p.state()), "mode 13h\n");
+  EXPECT_EQ(host::readableText(p.state()), "");
+}
+
+// As a person takes the screen: no spaces at the ends of lines, no blank lines at the end,
+// the blank lines between kept.
+TEST(Renderer, ReadableTextCutsTheSpacesAtTheEnds) {
+  Pc p;
+  const uint8_t first[] = {'H', 0x07, 'i', 0x07, ' ', 0x07};
+  const uint8_t third[] = {' ', 0x07, 0xC4, 0x07};
+  pc::copyToMemory(0xB800, 0, first, sizeof first);
+  pc::copyToMemory(0xB800, 2 * 160, third, sizeof third);
+  EXPECT_EQ(host::readableText(p.state()), "Hi\n\n ─\n");
 }
 
 TEST(Renderer, ScreenTextIsUtf8OfCodePage437WithSplitRowsFromPageZero) {
