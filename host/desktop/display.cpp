@@ -79,6 +79,10 @@ bool Display::open(std::string& error) {
   return true;
 }
 
+void Display::setTitle(const char* title) {
+  if (window_) SDL_SetWindowTitle(window_, title);
+}
+
 Display::~Display() {
   if (window_) SDL_DestroyWindow(window_);
 }

@@ -29,6 +29,7 @@ class Display {
   // a fullscreen toggle.
   void redraw();
   void toggleFullscreen();
+  void setTitle(const char* title);
   uint32_t windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
  private:

@@ -23,6 +23,7 @@ Session::Session(pc::Machine& machine, RealTimeHost& host, Display& display)
   if (audio_.open()) {
     host_.setTimerClock([this] { return audio_.clock(); });
   } else {
+    std::cerr << "zephy: no sound device; playing silently" << std::endl;
     timer_ = std::make_unique<TimerPump>(machine_, host_);
   }
 }
@@ -87,8 +88,11 @@ bool Session::handle(const SDL_Event& e) {
   if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) return false;
   if (e.type == programEnded_) {
     ended_ = true;
-    // After a normal quit the credits stay up, as on the PC, until a key or the close.
-    return end_.code == 0 && !end_.switchedOff;
+    // After a normal quit the credits stay up, as on the PC, until a key or the close. The
+    // screen says nothing of that, so the title does.
+    bool credits = end_.code == 0 && !end_.switchedOff;
+    if (credits) display_.setTitle("Zephyrine: press a key to close");
+    return credits;
   }
   if (e.type == SDL_WINDOWEVENT &&
       (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)) {
