@@ -186,7 +186,8 @@ Article convertArticle(const ManifestArticle& article, Diagnostics& diagnostics)
   std::vector<uint8_t> bytes = textart::readSourceFile(article.file, sourceSizeLimit(article.format));
   std::string name = article.file.string();
   switch (article.format) {
-    case ArticleFormat::Text: return convertPlainText(bytes, name, {article.wrap, article.trim});
+    case ArticleFormat::Text:
+      return convertPlainText(bytes, name, {article.wrap, article.trim, article.foldTypography}, &diagnostics);
     case ArticleFormat::Lines: return convertTextLines(bytes, name);
     case ArticleFormat::Ansi: return convertAnsi(bytes, name, diagnostics);
     case ArticleFormat::Bin: return convertBinaryText(bytes, name, diagnostics);
@@ -215,7 +216,7 @@ std::vector<uint8_t> buildIssue(const Manifest& manifest, Diagnostics& diagnosti
     Diagnostics said;
     std::vector<int> lines;
   };
-  using Key = std::tuple<std::string, ArticleFormat, bool, bool, bool, std::string>;
+  using Key = std::tuple<std::string, ArticleFormat, bool, bool, bool, bool, std::string>;
   std::map<Key, Conversion> conversions;
   std::vector<Conversion*> inOrder;
   std::vector<const Conversion*> uses;  // each article's, in index order
@@ -223,7 +224,8 @@ std::vector<uint8_t> buildIssue(const Manifest& manifest, Diagnostics& diagnosti
   for (size_t k = 0; k < manifest.sections.size() && k < SECTION_COUNT; ++k) {
     for (const ManifestArticle& a : manifest.sections[k].articles) {
       if (!a.convertible) continue;
-      Key key{fileIdentity(a.file), a.format, a.wrap, a.dither, a.trim, a.palette ? fileIdentity(*a.palette) : ""};
+      Key key{fileIdentity(a.file), a.format,          a.wrap, a.dither, a.trim, a.foldTypography,
+              a.palette ? fileIdentity(*a.palette) : ""};
       auto [it, first] = conversions.try_emplace(key);
       Conversion& c = it->second;
       if (first) {

@@ -63,10 +63,11 @@ int writePacked(const fs::path& program, const std::vector<uint8_t>& issue, cons
   return 0;
 }
 
-int build(const fs::path& manifestPath, const fs::path& out, const fs::path& program, bool allowOutside) {
+int build(const fs::path& manifestPath, const fs::path& out, const fs::path& program,
+          const pack::ManifestOptions& options) {
   pack::Diagnostics d;
   try {
-    pack::Manifest manifest = pack::readManifest(manifestPath, d, {.allowOutside = allowOutside});
+    pack::Manifest manifest = pack::readManifest(manifestPath, d, options);
     // Converted even when the manifest has faults, so that one run reports them all.
     std::vector<uint8_t> issue = pack::buildIssue(manifest, d);
     report(d);
@@ -138,12 +139,18 @@ int run(int argc, char** argv) {
       },
       "");
   fs::path manifest, issueBin, listed, out = "ZEPHY.EXE";
-  bool allowOutside = false;
+  pack::ManifestOptions manifestOptions;
+  std::string typography;
   CLI::App* buildCmd = app.add_subcommand("build", "assemble an issue from its sources");
   buildCmd->add_option("MANIFEST", manifest, "the issue's manifest (TOML)")->required();
   buildCmd->add_option("-o", out, "the packed program to write (default ZEPHY.EXE)")->check(named);
   buildCmd->add_option("--program", program, "the bare program (default: zephy beside zephy-pack)");
-  buildCmd->add_flag("--allow-outside", allowOutside,
+  buildCmd->add_option("--typography", typography,
+                       "plain: fold the curly quotes, dashes, ellipses and no-break spaces code page 437 cannot "
+                       "show to plain characters in every text article (an article's own typography = \"exact\" "
+                       "keeps it refusing them)")
+      ->check(CLI::IsMember({"plain", "exact"}));
+  buildCmd->add_flag("--allow-outside", manifestOptions.allowOutside,
                      "read files the manifest names outside its own folder (by .., an absolute path or a link); "
                      "without it they are refused");
 
@@ -197,7 +204,8 @@ int run(int argc, char** argv) {
     return EXIT_USAGE;
   }
 
-  if (*buildCmd) return build(manifest, out, program, allowOutside);
+  manifestOptions.foldTypography = typography == "plain";
+  if (*buildCmd) return build(manifest, out, program, manifestOptions);
   if (*rawCmd) return raw(issueBin, out, program);
   if (*extractCmd) return extract(extracted, folder, force);
   return list(listed);

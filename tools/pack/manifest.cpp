@@ -46,8 +46,9 @@ class ManifestReader {
   Manifest read(const toml::table& root) {
     Manifest manifest;
     manifest.name = name_;
-    onlyKeys(root, {"section", "data"}, "the manifest");
+    onlyKeys(root, {"section", "data", "typography"}, "the manifest");
     data(root, manifest);
+    foldTypography_ = typography(root, options_.foldTypography);
     const toml::node* sections = root.get("section");
     const toml::array* list = sections ? sections->as_array() : nullptr;
     if (sections && (!list || !list->is_array_of_tables())) {
@@ -146,7 +147,8 @@ class ManifestReader {
     ManifestArticle a;
     int line = lineOf(table);
     a.line = line;
-    onlyKeys(table, {"title", "author", "file", "type", "wrap", "trim", "dither", "palette", "offset", "lines"},
+    onlyKeys(table,
+             {"title", "author", "file", "type", "wrap", "trim", "dither", "typography", "palette", "offset", "lines"},
              "an article");
     a.title = entryText(table, "title", line, "the title");
     a.author = entryText(table, "author", line, "the author line");
@@ -178,6 +180,9 @@ class ManifestReader {
     a.wrap = flag(table, "wrap");
     a.trim = flag(table, "trim", true);
     a.dither = flag(table, "dither");
+    a.foldTypography = typography(table, foldTypography_);
+    if (known && table.get("typography") && a.format != ArticleFormat::Text)
+      refuse(lineOf(*table.get("typography")), "typography applies to text articles only");
     if (known && a.wrap && a.format != ArticleFormat::Text)
       refuse(lineOf(*table.get("wrap")), "wrap applies to text articles only");
     if (known && table.get("trim") && a.format != ArticleFormat::Text)
@@ -280,6 +285,17 @@ class ManifestReader {
     }
   }
 
+  // typography = "plain" folds what code page 437 cannot show to plain characters, "exact"
+  // (the default) refuses it.
+  bool typography(const toml::table& table, bool fallback) {
+    const toml::node* n = table.get("typography");
+    if (!n) return fallback;
+    auto v = n->value<std::string>();
+    if (n->is_string() && (*v == "plain" || *v == "exact")) return *v == "plain";
+    refuse(lineOf(*n), "`typography` must be \"plain\" (fold curly quotes, dashes and the like) or \"exact\"");
+    return fallback;
+  }
+
   bool flag(const toml::table& table, const char* key, bool fallback = false) {
     const toml::node* n = table.get(key);
     if (!n) return fallback;
@@ -306,6 +322,7 @@ class ManifestReader {
   std::filesystem::path home_;  // the folder, its links followed: where the files must lie
   std::error_code homeError_;   // why the folder could not be followed, if it could not
   bool spareOutside_ = false;
+  bool foldTypography_ = false;  // the issue's own, or the command line's
   Diagnostics& diagnostics_;
 };
 

@@ -12,6 +12,8 @@
 //     wrap = true                       # text only: wrap lines over 80 columns
 //     trim = false                      # text only: keep the spaces at the ends of lines
 //     dither = true                     # true-colour pictures only
+//     typography = "plain"              # text only: fold curly quotes, dashes, ... (also for
+//                                       #   the whole issue, at the top of the manifest)
 //     palette = "pictures/photo.pal"    # indexed pictures only: 768 bytes of VGA palette
 //     offset = 0                        # where its data lies, only in an issue laid out by hand
 //     lines = 0                         # pictures only: the entry's line count (0 unless said)
@@ -41,6 +43,7 @@ struct ManifestArticle {
   bool wrap = false;
   bool trim = true;
   bool dither = false;
+  bool foldTypography = false;  // typography = "plain": the article's, or the issue's
   std::optional<std::filesystem::path> palette;  // as the manifest's folder makes it
   std::optional<uint32_t> offset;  // from the start of the article data
   std::optional<uint16_t> lines;   // a picture's entry's line count, which the magazine ignores
@@ -74,6 +77,9 @@ struct ManifestOptions {
   // elsewhere) is refused, and that file is never read: a manifest from someone else could
   // otherwise pack any file of the editor's machine into an issue the editor then publishes.
   bool allowOutside = false;
+  // The command line's --typography plain: every text article folds its typography unless
+  // it says typography = "exact" itself.
+  bool foldTypography = false;
 };
 
 // Reads the manifest. A syntax error is thrown at once; every other refusal (section and

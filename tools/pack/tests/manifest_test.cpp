@@ -201,6 +201,45 @@ TEST(Manifest, EveryRefusalIsReportedNotOnlyTheFirst) {
   EXPECT_EQ(d.errors.size(), 3u);
 }
 
+// typography = "plain" folds for the issue (at the top), for one article, or from the command
+// line; an article's own "exact" keeps refusing; anything else is refused.
+TEST(Manifest, TypographyFoldsWhereTheManifestOrTheCommandLineAsks) {
+  ScratchFolder folder;
+  folder.write("a.txt", "text\n");
+  folder.write("curly.txt", "\xE2\x80\x9Cquoted\xE2\x80\x9D\n");
+  auto curlyIn = [](int section, std::string more) {
+    return [section, more](int k) { return article("T", k == section ? "curly.txt" : "a.txt", k == section ? more : ""); };
+  };
+  struct Case {
+    const char* what;
+    std::string manifest;
+    bool commandLine;
+    std::string refusal;  // a part of the first refusal, "" when it builds
+  } cases[] = {
+      {"refused by default", nineSections(curlyIn(2, "")), false, "U+201C"},
+      {"folded for the issue", "typography = \"plain\"\n" + nineSections(curlyIn(2, "")), false, ""},
+      {"folded for the article", nineSections(curlyIn(2, "typography = \"plain\"\n")), false, ""},
+      {"folded from the command line", nineSections(curlyIn(2, "")), true, ""},
+      {"kept exact by the article", nineSections(curlyIn(2, "typography = \"exact\"\n")), true, "U+201C"},
+      {"a bad value", nineSections(curlyIn(2, "typography = \"smart\"\n")), false, "`typography` must be"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ManifestOptions options;
+    options.foldTypography = c.commandLine;
+    std::string refusal = firstRefusal(folder, c.manifest, options);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(refusal, "");
+      Diagnostics d;
+      buildIssue(readManifest(folder / "manifest.toml", d, options), d);
+      ASSERT_EQ(d.warnings.size(), 1u);
+      EXPECT_NE(d.warnings[0].find("2 typographic characters folded"), std::string::npos) << d.warnings[0];
+    } else {
+      EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+    }
+  }
+}
+
 // Section k's file key is on line 6k + 6; these articles all use wide.txt (line 2 too wide).
 TEST(BuildIssue, AFaultInAFileThatManyArticlesUseIsReportedOnceNamingEachManifestLine) {
   ScratchFolder folder;

@@ -98,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"TabsPushingPastEighty", std::string(75, 'x') + "\tz",
                 "story.txt:1: the line is 81 columns wide; the reader shows 80 (set wrap = true in the manifest to wrap it)"},
         Refusal{"CharacterOutsideTheCodePage", "one\ntwo \xE2\x80\x9Cquoted\xE2\x80\x9D",
-                "story.txt:2: column 5 holds '\xE2\x80\x9C' (U+201C), which code page 437 cannot show"},
+                "story.txt:2: column 5 holds '\xE2\x80\x9C' (U+201C), which code page 437 cannot show "
+                "(typography = \"plain\" in the manifest folds it to \")"},
         Refusal{"ControlCharacter", "bell\x07", "story.txt:1: column 5 holds control character U+0007, which code page 437 cannot show"},
         Refusal{"FormFeed", "page\x0Cnext", "story.txt:1: column 5 holds control character U+000C, which code page 437 cannot show"},
         Refusal{"Nul", std::string("a\0b", 3), "story.txt:1: column 2 holds control character U+0000, which code page 437 cannot show"},
@@ -107,6 +108,45 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"Empty", "", "story.txt: holds no text"},
         Refusal{"OnlyAByteOrderMark", "\xEF\xBB\xBF", "story.txt: holds no text"}),
     [](const auto& info) { return info.param.name; });
+
+// A text with ten faults tells all ten in one run, each where it is; the columns after a
+// refused character are still right.
+TEST(PlainText, EveryFaultOfAFileIsToldInOneRun) {
+  std::string text = "\xE2\x82\xAC and \xE2\x82\xAC\n" + X80 + "x\nok\nbell\x07\n";
+  for (int i = 0; i < 6; ++i) text += "caf\xE9\n";
+  Diagnostics d;
+  try {
+    convertPlainText(bytesOf(text), "story.txt", {}, &d);
+    FAIL() << "accepted";
+  } catch (const PackError& e) {
+    EXPECT_EQ(std::string(e.what()), "story.txt: 10 faults in all, listed above; nothing of it packed");
+  }
+  ASSERT_EQ(d.errors.size(), 10u);
+  EXPECT_EQ(d.errors[0], "story.txt:1: column 1 holds '\xE2\x82\xAC' (U+20AC), which code page 437 cannot show");
+  EXPECT_EQ(d.errors[1], "story.txt:1: column 7 holds '\xE2\x82\xAC' (U+20AC), which code page 437 cannot show");
+  EXPECT_NE(d.errors[2].find("story.txt:2: the line is 81 columns wide"), std::string::npos);
+  EXPECT_EQ(d.errors[3], "story.txt:4: column 5 holds control character U+0007, which code page 437 cannot show");
+  EXPECT_EQ(d.errors[9], "story.txt:10: not valid UTF-8 at byte 4 of the line");
+
+  // Past twenty the rest are counted, not listed.
+  Diagnostics many;
+  EXPECT_THROW(convertPlainText(bytesOf(std::string(30, '\x07')), "bells.txt", {}, &many), PackError);
+  EXPECT_EQ(many.errors.size(), 20u);
+}
+
+// Asked for, the word processor's typography folds to plain characters, with a warning that
+// counts them; the euro sign has no plain form and is still refused.
+TEST(PlainText, TypographyFoldsToPlainCharactersWhenAskedFor) {
+  std::string text = "\xE2\x80\x9CQuoted\xE2\x80\x9D \xE2\x80\x98so\xE2\x80\x99 \xE2\x80\x94 a\xE2\x80\x93" "b\xE2\x80\xA6\xC2\xA0!";
+  Diagnostics d;
+  PlainTextOptions plain;
+  plain.foldTypography = true;
+  Article a = convertPlainText(bytesOf(text), "t.txt", plain, &d);
+  EXPECT_EQ(linesOf(a), std::vector<std::string>{"\"Quoted\" 'so' - a-b... !"});
+  EXPECT_EQ(d.warnings, std::vector<std::string>{"t.txt: 8 typographic characters folded to plain ones (typography = \"plain\")"});
+  EXPECT_THROW(convertPlainText(bytesOf(text), "t.txt", {}, &d), PackError);
+  EXPECT_THROW(convertPlainText(bytesOf("5 \xE2\x82\xAC"), "t.txt", plain, &d), PackError);
+}
 
 TEST(PlainText, HoldsAtMost819Lines) {
   std::string text;
