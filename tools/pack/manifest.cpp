@@ -340,13 +340,32 @@ bool formatOfExtension(const std::filesystem::path& file, ArticleFormat& format)
   return false;
 }
 
+namespace {
+
+// The TOML library's words, and after them ours for the faults a hand-written manifest has
+// most often.
+std::string plainTomlError(std::string_view description) {
+  std::string said(description);
+  auto has = [&](std::string_view part) { return description.find(part) != std::string_view::npos; };
+  if (has("parsing string") && (has("control characters") || has("end-of-file") || has("end of file")))
+    return said + "; that is, a string is not closed: its closing \" is missing on this line";
+  if (has("expected '='"))
+    return said + "; that is, the key and its value need a = between them, as in title = \"Welcome\"";
+  if (has("cannot redefine existing"))
+    return said + "; that is, the key is given twice in the same table (each [[section]] or "
+                  "[[section.article]] starts a table of its own: a key twice within one is the fault)";
+  return said;
+}
+
+}  // namespace
+
 Manifest parseManifest(std::string_view text, const std::string& name, const std::filesystem::path& folder,
                        Diagnostics& diagnostics, ManifestOptions options) {
   toml::table root;
   try {
     root = toml::parse(text, name);
   } catch (const toml::parse_error& e) {
-    throw PackError(name, static_cast<int>(e.source().begin.line), std::string(e.description()));
+    throw PackError(name, static_cast<int>(e.source().begin.line), plainTomlError(e.description()));
   }
   return ManifestReader(name, folder, options, diagnostics).read(root);
 }

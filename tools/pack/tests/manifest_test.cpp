@@ -201,6 +201,26 @@ TEST(Manifest, EveryRefusalIsReportedNotOnlyTheFirst) {
   EXPECT_EQ(d.errors.size(), 3u);
 }
 
+// A TOML fault keeps the library's words, and for the common ones says what it means, at
+// the line where it is.
+TEST(Manifest, BadTomlIsSaidInPlainWordsToo) {
+  struct Case {
+    const char* manifest;
+    const char* line;
+    const char* plain;
+  } cases[] = {
+      {"[[section]]\nname = \"News\n", ":2: ", "a string is not closed"},
+      {"[[section]]\nname \"News\"\n", ":2: ", "need a = between them"},
+      {"[[section]]\nname = \"A\"\nname = \"B\"\n", ":3: ", "the key is given twice in the same table"},
+  };
+  ScratchFolder folder;
+  for (const Case& c : cases) {
+    std::string refusal = firstRefusal(folder, c.manifest);
+    EXPECT_NE(refusal.find(std::string("manifest.toml") + c.line), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find(c.plain), std::string::npos) << refusal;
+  }
+}
+
 // typography = "plain" folds for the issue (at the top), for one article, or from the command
 // line; an article's own "exact" keeps refusing; anything else is refused.
 TEST(Manifest, TypographyFoldsWhereTheManifestOrTheCommandLineAsks) {
