@@ -133,7 +133,8 @@ void printListing(const IssueListing& listing, const std::string& name, std::ost
   out << ", " << listing.articles.size() << " articles\n";
   const std::string emptySection = "no article: choosing it, " + magazineError(ERR_SECTION_INVALID);
   if (!listing.articles.empty() || !listing.emptySections.empty()) {
-    out << "section entry type      lines    offset   size  " << padded("title", ENTRY_TEXT_SIZE + 2) << "author\n";
+    // The offset's column holds ten digits, the most a 32-bit offset has, and a space.
+    out << "section entry type      lines     offset   size  " << padded("title", ENTRY_TEXT_SIZE + 2) << "author\n";
     // Entries and empty sections both in section order, each empty one where its entries would be.
     auto empty = listing.emptySections.begin();
     auto emptyBefore = [&](int section) {
@@ -144,7 +145,7 @@ void printListing(const IssueListing& listing, const std::string& name, std::ost
       emptyBefore(a.section);
       std::string type = a.entry.type <= Picture ? TYPE_NAMES[a.entry.type] : "type " + std::to_string(a.entry.type);
       out << std::setw(7) << a.section << std::setw(6) << a.index << ' ' << std::left << std::setw(9) << type
-          << std::right << std::setw(6) << a.entry.lines << std::setw(10) << a.entry.offset << std::setw(7) << a.size
+          << std::right << std::setw(6) << a.entry.lines << std::setw(11) << a.entry.offset << std::setw(7) << a.size
           << "  " << padded(fieldText(a.entry.title), ENTRY_TEXT_SIZE + 2) << fieldText(a.entry.author) << '\n';
     }
     emptyBefore(SECTION_COUNT);

@@ -96,6 +96,28 @@ TEST(IssueListing, ReadsBackWhatWasBuilt) {
   EXPECT_EQ(out.str().find("damaged"), std::string::npos);
 }
 
+// The columns stay aligned for the largest numbers an entry can hold: a ten-digit offset
+// ends where its heading does, with a space before it.
+TEST(Listing, ColumnsHoldTenDigitOffsets) {
+  IssueListing listing;
+  for (uint32_t offset : {0u, 4'294'967'295u}) {
+    ListedArticle a;
+    a.entry.lines = 65'535;
+    a.entry.offset = offset;
+    a.size = 65'535;
+    listing.articles.push_back(a);
+  }
+  std::ostringstream out;
+  printListing(listing, "ZEPHY.EXE", out);
+  std::istringstream lines(out.str());
+  std::string first, heading, small, large;
+  std::getline(lines, first), std::getline(lines, heading), std::getline(lines, small), std::getline(lines, large);
+  size_t end = heading.find("offset") + 6;
+  EXPECT_EQ(large.substr(end - 10, 10), "4294967295") << heading << '\n' << large;
+  EXPECT_EQ(large[end - 11], ' ');
+  EXPECT_EQ(small[end - 1], '0');
+}
+
 // An index of `counts`, each entry a one-line text article whose data follows.
 Bytes indexOf(std::vector<int16_t> counts) {
   IssueSections s;
