@@ -193,7 +193,7 @@ Article convertArticle(const ManifestArticle& article, Diagnostics& diagnostics)
     case ArticleFormat::Bin: return convertBinaryText(bytes, name, diagnostics);
     case ArticleFormat::XBin: return convertXBin(bytes, name, diagnostics);
     case ArticleFormat::Png: {
-      PictureOptions options{article.dither, std::nullopt};
+      PictureOptions options{article.dither, std::nullopt, article.stretch};
       if (article.palette) {
         options.palette = textart::readSourceFile(
             *article.palette, {PALETTE_BYTES, "a VGA palette is 768 bytes, three for each of 256 colours"});
@@ -216,7 +216,7 @@ std::vector<uint8_t> buildIssue(const Manifest& manifest, Diagnostics& diagnosti
     Diagnostics said;
     std::vector<int> lines;
   };
-  using Key = std::tuple<std::string, ArticleFormat, bool, bool, bool, bool, std::string>;
+  using Key = std::tuple<std::string, ArticleFormat, bool, bool, bool, bool, bool, std::string>;
   std::map<Key, Conversion> conversions;
   std::vector<Conversion*> inOrder;
   std::vector<const Conversion*> uses;  // each article's, in index order
@@ -224,7 +224,7 @@ std::vector<uint8_t> buildIssue(const Manifest& manifest, Diagnostics& diagnosti
   for (size_t k = 0; k < manifest.sections.size() && k < SECTION_COUNT; ++k) {
     for (const ManifestArticle& a : manifest.sections[k].articles) {
       if (!a.convertible) continue;
-      Key key{fileIdentity(a.file), a.format,          a.wrap, a.dither, a.trim, a.foldTypography,
+      Key key{fileIdentity(a.file), a.format, a.wrap, a.dither, a.trim, a.foldTypography, a.stretch,
               a.palette ? fileIdentity(*a.palette) : ""};
       auto [it, first] = conversions.try_emplace(key);
       Conversion& c = it->second;

@@ -148,7 +148,8 @@ class ManifestReader {
     int line = lineOf(table);
     a.line = line;
     onlyKeys(table,
-             {"title", "author", "file", "type", "wrap", "trim", "dither", "typography", "palette", "offset", "lines"},
+             {"title", "author", "file", "type", "wrap", "trim", "dither", "typography", "fit", "palette", "offset",
+              "lines"},
              "an article");
     a.title = entryText(table, "title", line, "the title");
     a.author = entryText(table, "author", line, "the author line");
@@ -181,6 +182,15 @@ class ManifestReader {
     a.trim = flag(table, "trim", true);
     a.dither = flag(table, "dither");
     a.foldTypography = typography(table, foldTypography_);
+    if (const toml::node* n = table.get("fit")) {
+      auto v = n->value<std::string>();
+      if (!n->is_string() || (*v != "stretch" && *v != "exact"))
+        refuse(lineOf(*n), "`fit` must be \"stretch\" (resize the picture to 320x200) or \"exact\"");
+      else if (known && a.format != ArticleFormat::Png)
+        refuse(lineOf(*n), "fit applies to pictures only");
+      else
+        a.stretch = *v == "stretch";
+    }
     if (known && table.get("typography") && a.format != ArticleFormat::Text)
       refuse(lineOf(*table.get("typography")), "typography applies to text articles only");
     if (known && a.wrap && a.format != ArticleFormat::Text)

@@ -12,6 +12,7 @@
 //     wrap = true                       # text only: wrap lines over 80 columns
 //     trim = false                      # text only: keep the spaces at the ends of lines
 //     dither = true                     # true-colour pictures only
+//     fit = "stretch"                   # pictures only: resize any size to 320x200
 //     typography = "plain"              # text only: fold curly quotes, dashes, ... (also for
 //                                       #   the whole issue, at the top of the manifest)
 //     palette = "pictures/photo.pal"    # indexed pictures only: 768 bytes of VGA palette
@@ -44,6 +45,7 @@ struct ManifestArticle {
   bool trim = true;
   bool dither = false;
   bool foldTypography = false;  // typography = "plain": the article's, or the issue's
+  bool stretch = false;         // fit = "stretch": a picture of another size resized to 320x200
   std::optional<std::filesystem::path> palette;  // as the manifest's folder makes it
   std::optional<uint32_t> offset;  // from the start of the article data
   std::optional<uint16_t> lines;   // a picture's entry's line count, which the magazine ignores

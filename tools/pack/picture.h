@@ -17,6 +17,10 @@ struct PictureOptions {
   // Only for indexed pictures: the 768 palette bytes to store instead of the PNG's own colours,
   // as a VGA palette file gives them (6-bit values, stored as they are even above 63).
   std::optional<std::vector<uint8_t>> palette = {};
+  // fit = "stretch": a picture of any other size is resized to 320x200 first, so that it
+  // fills the 4:3 screen as a 4:3 picture does (mode 13h's pixels are 1.2 times as tall as
+  // they are wide), and then reduced to 256 colours as a true-colour picture is.
+  bool stretch = false;
 };
 
 // An indexed PNG keeps its own palette and pixel indices; any other PNG is reduced to the

@@ -101,13 +101,52 @@ TEST(Picture, RefusesAnythingButA320By200Png) {
     convertPicture(pngOf(640, 400, PNG_FORMAT_RGB, Bytes(640 * 400 * 3)), "big.png", {}, d);
     FAIL();
   } catch (const PackError& e) {
-    EXPECT_STREQ(e.what(), "big.png: is 640x400; a picture must be 320x200, the size of mode 13h");
+    EXPECT_STREQ(e.what(), "big.png: is 640x400; a picture must be 320x200, the size of mode 13h (fit = \"stretch\" "
+                           "in the manifest resizes it to 320x200, filling the 4:3 screen)");
   }
   EXPECT_THROW(convertPicture(pngOf(200, 320, PNG_FORMAT_RGB, Bytes(64000 * 3)), "turned.png", {}, d), PackError);
   EXPECT_THROW(convertPicture(testing::bytesOf("not a png at all"), "text.png", {}, d), PackError);
   Bytes cut = pngOf(320, 200, PNG_FORMAT_RGB, Bytes(64000 * 3, 7));
   cut.resize(cut.size() / 2);
   EXPECT_THROW(convertPicture(cut, "cut.png", {}, d), PackError);
+}
+
+// fit = "stretch": a 640x480 photograph becomes 320x200 with a filter that keeps its
+// colours where it is flat and averages its detail (a fine checkerboard turns grey, not
+// into stripes); an indexed picture too; a picture of more pixels than any photograph is
+// refused rather than held in memory.
+TEST(Picture, StretchResizesAnySizeToTheScreen) {
+  Diagnostics d;
+  PictureOptions stretch;
+  stretch.stretch = true;
+  Bytes halves(640 * 480 * 3);
+  for (size_t y = 0; y < 480; ++y)
+    for (size_t x = 0; x < 640; ++x) {
+      uint8_t* p = &halves[(y * 640 + x) * 3];
+      if (x < 320) p[0] = 255; else p[2] = 255;  // red left, blue right
+    }
+  Article a = convertPicture(pngOf(640, 480, PNG_FORMAT_RGB, halves), "photo.png", stretch, d);
+  auto colour = [&](int x, int y) {
+    const uint8_t* e = &a.data[PICTURE_PIXEL_BYTES + 3 * a.data[static_cast<size_t>(y) * 320 + x]];
+    return std::array<int, 3>{e[0], e[1], e[2]};
+  };
+  EXPECT_EQ(colour(10, 100), (std::array<int, 3>{63, 0, 0}));
+  EXPECT_EQ(colour(300, 100), (std::array<int, 3>{0, 0, 63}));
+
+  Bytes checks(640 * 400 * 3);
+  for (size_t i = 0; i < 640 * 400; ++i)
+    if (((i % 640) + (i / 640)) % 2) checks[i * 3] = checks[i * 3 + 1] = checks[i * 3 + 2] = 255;
+  Article grey = convertPicture(pngOf(640, 400, PNG_FORMAT_RGB, checks), "checks.png", stretch, d);
+  const uint8_t* g = &grey.data[PICTURE_PIXEL_BYTES + 3 * grey.data[100 * 320 + 160]];
+  EXPECT_NEAR(g[0], 46, 3);  // half the light: sRGB 188 of 255
+  EXPECT_EQ(g[0], g[2]);
+
+  Bytes indexed(100 * 50, 1), palette(768);
+  palette[3] = 255;
+  Article small = convertPicture(pngOf(100, 50, PNG_FORMAT_RGB_COLORMAP, indexed, palette), "small.png", stretch, d);
+  EXPECT_EQ(small.data[PICTURE_PIXEL_BYTES + 3 * small.data[0]], 63);
+
+  EXPECT_THROW(convertPicture(pngOf(5000, 4000, PNG_FORMAT_GRAY, Bytes(5000 * 4000)), "huge.png", stretch, d), PackError);
 }
 
 }  // namespace
