@@ -129,55 +129,6 @@ var Zephy = (function () {
 
   // ---- the sound ----
 
-  // On the audio thread: plays each block at the output frame it was made for, silence
-  // where nothing is due yet, and drops what came too late.
-  const WORKLET = `
-class ZephyOutput extends AudioWorkletProcessor {
-  constructor() {
-    super();
-    this.blocks = [];
-    this.stats = { played: 0, late: 0, gaps: 0 };
-    this.lastReport = 0;
-    this.port.onmessage = (e) => this.blocks.push(e.data);
-  }
-  process(inputs, outputs) {
-    const out = outputs[0][0];
-    const first = currentFrame;
-    let i = 0;
-    while (i < out.length) {
-      const block = this.blocks[0];
-      if (!block) {
-        out.fill(0, i);
-        if (this.stats.played) this.stats.gaps += out.length - i;
-        break;
-      }
-      const at = first + i;
-      const end = block.first + block.samples.length;
-      if (end <= at) { this.stats.late += block.samples.length; this.blocks.shift(); continue; }
-      if (block.first > at) {
-        const n = Math.min(out.length - i, block.first - at);
-        out.fill(0, i, i + n);
-        if (this.stats.played) this.stats.gaps += n;
-        i += n;
-        continue;
-      }
-      const from = at - block.first;
-      const n = Math.min(out.length - i, block.samples.length - from);
-      out.set(block.samples.subarray(from, from + n), i);
-      i += n;
-      this.stats.played += n;
-      if (from + n >= block.samples.length) this.blocks.shift();
-    }
-    if (currentFrame - this.lastReport >= sampleRate / 4) {
-      this.lastReport = currentFrame;
-      this.port.postMessage(this.stats);
-    }
-    return true;
-  }
-}
-registerProcessor('zephy-output', ZephyOutput);
-`;
-
   const audio = {
     context: null,
     node: null,
@@ -203,8 +154,8 @@ registerProcessor('zephy-output', ZephyOutput);
       this.context.onstatechange = () => wake();
       const ready = () => { this.ready = true; wake(); };
       if (this.context.audioWorklet && typeof AudioWorkletNode !== 'undefined') {
-        const url = URL.createObjectURL(new Blob([WORKLET], { type: 'text/javascript' }));
-        this.context.audioWorklet.addModule(url).then(() => {
+        // Beside this page, as zephy.js is (host/web/audio_worklet.js).
+        this.context.audioWorklet.addModule('audio_worklet.js').then(() => {
           this.node = new AudioWorkletNode(this.context, 'zephy-output',
             { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1] });
           this.node.port.onmessage = (e) => { this.stats = e.data; };

@@ -19,10 +19,11 @@ const [caseName, webDirArg, binDirArg] = process.argv.slice(2);
 const webDir = resolve(webDirArg ?? 'build/web');
 const binDir = resolve(binDirArg ?? 'build/bin');
 const SONGS = ['zephy1.mod', 'zephy2.mod', 'zephy3.mod', 'zephy4.mod', 'zephy5.mod'];
+const PAGE_FILES = ['index.html', 'zephy.js', 'zephy.wasm', 'audio_worklet.js'];
 // The page's key for ZEPHY.CFG: per folder of the site, as the page keeps it.
 const storageKeyOf = (path) => `zephyrine:${path.replace(/[^/]*$/, '')}ZEPHY.CFG`;
 
-for (const f of ['index.html', 'zephy.js', 'zephy.wasm', 'ZEPHY.EXE']) {
+for (const f of [...PAGE_FILES, 'ZEPHY.EXE']) {
   if (!existsSync(join(webDir, f))) {
     console.log(`skipped: ${join(webDir, f)} is missing (make web builds it)`);
     process.exit(SKIP);
@@ -43,7 +44,7 @@ function check(ok, what) {
 function issueFolder(name, { cfg = null, files = {}, served = false } = {}) {
   const dir = join(scratch, name);
   mkdirSync(dir, { recursive: true });
-  for (const f of [...(served ? ['index.html', 'zephy.js', 'zephy.wasm'] : []), 'ZEPHY.EXE', ...SONGS]) {
+  for (const f of [...(served ? PAGE_FILES : []), 'ZEPHY.EXE', ...SONGS]) {
     if (f in files) {
       if (files[f]) writeFileSync(join(dir, f), files[f]);
     } else if (existsSync(join(webDir, f))) {
@@ -155,6 +156,9 @@ async function sound(browser, origin) {
   const first = await page.until('window.zephyState.audioRate && window.zephyState.samplesSent > 8000 && ' +
     '[performance.now(), window.zephyState.samplesSent, window.zephyState.audio.played, window.zephyState.framesAhead, window.zephyState.audioRate]',
   { what: 'the music to sound' });
+  // Where the worklet does not load, the page still sounds, a buffer for each block: only the
+  // worklet plays each block at the frame it was made for.
+  check(await page.evaluate('Zephy.audio.node instanceof AudioWorkletNode'), 'the music plays through the page\'s worklet (audio_worklet.js)');
   const seconds = 5;
   await new Promise((r) => setTimeout(r, seconds * 1000));
   const last = await page.evaluate('[performance.now(), window.zephyState.samplesSent, window.zephyState.audio.played, window.zephyState.framesAhead, window.zephyState.framesDropped]');
