@@ -43,8 +43,6 @@ var Zephy = (function () {
     audioRate: 0, framesAhead: 0, framesDropped: 0, framesShown: 0, ended: null,
     firstFrameAt: null,
   };
-  window.zephyState = state;
-  window.zephyWaiting = false;
 
   let pendingWake = null;
   let running = false;
@@ -109,15 +107,23 @@ var Zephy = (function () {
     if (state.firstFrameAt === null) state.firstFrameAt = performance.now();
   }
 
-  // For tests: the picture as the renderer drew it, before any scaling.
-  window.zephyFrame = function () {
-    const w = frameCanvas.width, h = frameCanvas.height;
-    if (!w) return null;
-    const data = frameContext.getImageData(0, 0, w, h).data;
-    let binary = '';
-    for (let i = 0; i < data.length; i += 0x8000) binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    return { width: w, height: h, rgba: btoa(binary), framesShown: state.framesShown };
-  };
+  // For the tests and the figures, on a page they open as index.html?test (a reader's page
+  // has none of it): how the magazine stands; whether it waits for a key with its picture
+  // on the canvas; and that picture as the renderer drew it, before any scaling.
+  if (new URLSearchParams(location.search).has('test')) {
+    window.zephyState = state;
+    Object.defineProperty(window, 'zephyWaiting', {
+      get: () => state.waitingForKey && state.pictureCurrent && !state.ended,
+    });
+    window.zephyFrame = function () {
+      const w = frameCanvas.width, h = frameCanvas.height;
+      if (!w) return null;
+      const data = frameContext.getImageData(0, 0, w, h).data;
+      let binary = '';
+      for (let i = 0; i < data.length; i += 0x8000) binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+      return { width: w, height: h, rgba: btoa(binary), framesShown: state.framesShown };
+    };
+  }
 
   function toggleFullscreen() {
     if (document.fullscreenElement) {
@@ -311,7 +317,6 @@ var Zephy = (function () {
 
   Module.onAbort = function (what) {
     running = false;
-    window.zephyWaiting = false;
     state.ended = { code: -1, errors: String(what), switchedOff: false };
     status('');
     // The advice emscripten adds is for whoever builds the page, not for its reader.
@@ -403,14 +408,12 @@ var Zephy = (function () {
   function report(r) {
     Object.assign(state, r);
     state.audio = audio.stats;
-    window.zephyWaiting = r.waitingForKey && r.pictureCurrent && !state.ended;
   }
 
   function ended(code, errors, switchedOff) {
     running = false;
     state.ended = { code, errors, switchedOff };
     state.pictureCurrent = false;  // until the host has shown what the program left
-    window.zephyWaiting = false;
     if (!switchedOff && (code !== 0 || errors)) {
       const why = code !== 0 && notFetched.has('ZEPHY.EXE') ? '\nZEPHY.EXE did not load: ' + notFetched.get('ZEPHY.EXE') + '.' : '';
       showMessage(errors + (errors && !errors.endsWith('\n') ? '\n' : '') +
@@ -419,5 +422,5 @@ var Zephy = (function () {
     status('');
   }
 
-  return { sleep, wake, present, audio, report, keepFile, ended, state };
+  return { sleep, wake, present, audio, report, keepFile, ended };
 })();

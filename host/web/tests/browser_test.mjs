@@ -92,13 +92,15 @@ async function sameAsHeadless(page, keys, expected, what) {
 }
 
 // Opens the page with ZEPHY.CFG in the browser's storage as given (null: none), `inject` run
-// in each document the tab then loads before any of the page's own script.
+// in each document the tab then loads before any of the page's own script; opened with
+// ?test, the page gives the tests its state and its picture (window.zephyState, zephyWaiting
+// and zephyFrame), which a reader's page has not.
 async function openMagazine(browser, origin, path, cfg, { inject = null } = {}) {
   const page = await browser.newPage();
   await page.navigate(`${origin}/storage-setup`);  // a page of the same origin, not the magazine
   await page.evaluate(`localStorage.clear(); ${cfg === null ? '' : `localStorage.setItem(${JSON.stringify(storageKeyOf(path))}, ${JSON.stringify(cfg)});`} true`);
   if (inject) await page.send('Page.addScriptToEvaluateOnNewDocument', { source: inject });
-  await page.navigate(`${origin}${path}`);
+  await page.navigate(`${origin}${path}?test`);
   return page;
 }
 
@@ -255,6 +257,13 @@ async function choiceNotKept(page, row, chosen) {
 }
 
 async function pageItself(browser, origin) {
+  // A reader's page, opened without ?test, has none of the tests' hooks.
+  const reader = await browser.newPage();
+  await reader.navigate(`${origin}/index.html`);
+  await reader.until('typeof Zephy === "object"', { what: "the page's script" });
+  check(await reader.evaluate("!('zephyState' in window || 'zephyWaiting' in window || 'zephyFrame' in window)"),
+    "a reader's page has no window.zephyState, zephyWaiting or zephyFrame");
+  await reader.close();
   const page = await openMagazine(browser, origin, '/index.html', '000000');
   await type(page, 'Space');
   // 4:3, as large as fits and centred, in the screen's own pixels, at any size.
