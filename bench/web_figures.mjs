@@ -15,14 +15,14 @@ function kb(n) {
 }
 
 let script = 0, scriptZ = 0;
-for (const f of ['zephy.js', 'zephy.wasm']) {
+for (const f of ['zephy.js', 'zephy.wasm', 'audio_worklet.js']) {
   const bytes = readFileSync(join(webDir, f));
   const z = gzipSync(bytes, { level: 9 }).length;
   script += bytes.length;
   scriptZ += z;
   console.log(`${f}: ${kb(bytes.length)} (${kb(z)} gzipped)`);
 }
-console.log(`download, script and wasm: ${kb(script)} (${kb(scriptZ)} gzipped); ZEPHY.EXE and songs besides`);
+console.log(`download, scripts and wasm: ${kb(script)} (${kb(scriptZ)} gzipped); ZEPHY.EXE and songs besides`);
 
 // Every process of the browser, by its parent links in /proc.
 function treeOf(root) {
