@@ -16,10 +16,10 @@ run: build
 	@cd build/dist && if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./ZEPHY.EXE; \
 	  else echo "No display: starting the window under Xvfb"; xvfb-run -a -s "-screen 0 1280x1024x24" ./ZEPHY.EXE; fi
 
-# The browser build: build/web/ as a static web server serves it. Its own set-up (emscripten,
-# chromium) is kept out of `make build` and `make run`.
+# The browser build: build/web/ as a static web server serves it. Its own set of packages
+# (emscripten, chromium) is kept out of `make build` and `make run`.
 web: build
-	@bash scripts/setup-web.sh
+	@bash scripts/setup.sh web
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 
