@@ -22,10 +22,10 @@ run: build
 	  echo "  in a browser:  make web && python3 -m http.server --bind 127.0.0.1 -d build/web 8000, then open http://127.0.0.1:8000/"; \
 	  xvfb-run -a -s "-screen 0 1280x1024x24" ./ZEPHY.EXE; fi
 
-# The browser build: build/web/ as a static web server serves it. Its own set-up (emscripten,
-# chromium) is kept out of `make build` and `make run`.
+# The browser build: build/web/ as a static web server serves it. Its own set of packages
+# (emscripten, chromium) is kept out of `make build` and `make run`.
 web: build
-	@bash scripts/setup-web.sh
+	@bash scripts/setup.sh web
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 

@@ -15,14 +15,14 @@ function kb(n) {
 }
 
 let script = 0, scriptZ = 0;
-for (const f of ['zephy.js', 'zephy.wasm']) {
+for (const f of ['zephy.js', 'zephy.wasm', 'audio_worklet.js']) {
   const bytes = readFileSync(join(webDir, f));
   const z = gzipSync(bytes, { level: 9 }).length;
   script += bytes.length;
   scriptZ += z;
   console.log(`${f}: ${kb(bytes.length)} (${kb(z)} gzipped)`);
 }
-console.log(`download, script and wasm: ${kb(script)} (${kb(scriptZ)} gzipped); ZEPHY.EXE and songs besides`);
+console.log(`download, scripts and wasm: ${kb(script)} (${kb(scriptZ)} gzipped); ZEPHY.EXE and songs besides`);
 
 // Every process of the browser, by its parent links in /proc.
 function treeOf(root) {
@@ -74,13 +74,16 @@ async function cpuOver(browser, what) {
   console.log(`${what}: ${(100 * total / wall).toFixed(2)}% of one core over ${wall.toFixed(0)} s (chromium: ${parts.join(', ')})`);
 }
 
+// The page as the figures open it: with ?test, it tells how it stands (window.zephyState).
+const PAGE = '/index.html?test';
+
 // Opens the magazine with ZEPHY.CFG as given and types the keys to its section menu; the
 // first key lets the page sound.
 async function atTheMenu(browser, origin, cfg) {
   const page = await browser.newPage();
   await page.navigate(`${origin}/blank`);
   await page.evaluate(`localStorage.setItem('zephyrine:/ZEPHY.CFG', '${cfg}')`);
-  await page.navigate(`${origin}/index.html`);
+  await page.navigate(`${origin}${PAGE}`);
   for (const k of ['Space', 'Space']) {
     const before = await page.until('window.zephyState.waitingForKey && window.zephyState');
     await page.key(k);
@@ -96,7 +99,7 @@ try {
   const times = [];
   for (let i = 0; i < 5; ++i) {
     const page = await browser.newPage();
-    await page.navigate(`${server.origin}/index.html`);
+    await page.navigate(`${server.origin}${PAGE}`);
     times.push(await page.until('window.zephyState.firstFrameAt', { what: 'the first frame' }));
     await page.close();
   }

@@ -33,10 +33,21 @@ mergeInto(LibraryManager.library, {
     Zephy.audio.pause(!!paused);
   },
 
-  zephy_js_report: function (waiting, pictureCurrent, blinking, keys, frame, samples, rate, ahead, dropped) {
+  // Where each field of page_bridge.cpp's PageReport lies (its static_asserts check these).
+  $ZephyReport: {
+    keysPressed: 0, frame: 8, samplesSent: 16, framesAhead: 24, framesDropped: 32,
+    waitingForKey: 40, pictureCurrent: 44, blinking: 48, audioRate: 52,
+  },
+
+  zephy_js_report__deps: ['$ZephyReport'],
+  zephy_js_report: function (report) {
+    const at = ZephyReport;
     Zephy.report({
-      waitingForKey: !!waiting, pictureCurrent: !!pictureCurrent, blinking: !!blinking, keysPressed: keys, frame: frame,
-      samplesSent: samples, audioRate: rate, framesAhead: ahead, framesDropped: dropped,
+      waitingForKey: !!HEAP32[(report + at.waitingForKey) >> 2], pictureCurrent: !!HEAP32[(report + at.pictureCurrent) >> 2],
+      blinking: !!HEAP32[(report + at.blinking) >> 2], keysPressed: HEAPF64[(report + at.keysPressed) >> 3],
+      frame: HEAPF64[(report + at.frame) >> 3], samplesSent: HEAPF64[(report + at.samplesSent) >> 3],
+      audioRate: HEAP32[(report + at.audioRate) >> 2], framesAhead: HEAPF64[(report + at.framesAhead) >> 3],
+      framesDropped: HEAPF64[(report + at.framesDropped) >> 3],
     });
   },
 

@@ -43,8 +43,6 @@ var Zephy = (function () {
     audioRate: 0, framesAhead: 0, framesDropped: 0, framesShown: 0, ended: null,
     firstFrameAt: null,
   };
-  window.zephyState = state;
-  window.zephyWaiting = false;
 
   let pendingWake = null;
   let running = false;
@@ -109,15 +107,23 @@ var Zephy = (function () {
     if (state.firstFrameAt === null) state.firstFrameAt = performance.now();
   }
 
-  // For tests: the picture as the renderer drew it, before any scaling.
-  window.zephyFrame = function () {
-    const w = frameCanvas.width, h = frameCanvas.height;
-    if (!w) return null;
-    const data = frameContext.getImageData(0, 0, w, h).data;
-    let binary = '';
-    for (let i = 0; i < data.length; i += 0x8000) binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    return { width: w, height: h, rgba: btoa(binary), framesShown: state.framesShown };
-  };
+  // For the tests and the figures, on a page they open as index.html?test (a reader's page
+  // has none of it): how the magazine stands; whether it waits for a key with its picture
+  // on the canvas; and that picture as the renderer drew it, before any scaling.
+  if (new URLSearchParams(location.search).has('test')) {
+    window.zephyState = state;
+    Object.defineProperty(window, 'zephyWaiting', {
+      get: () => state.waitingForKey && state.pictureCurrent && !state.ended,
+    });
+    window.zephyFrame = function () {
+      const w = frameCanvas.width, h = frameCanvas.height;
+      if (!w) return null;
+      const data = frameContext.getImageData(0, 0, w, h).data;
+      let binary = '';
+      for (let i = 0; i < data.length; i += 0x8000) binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+      return { width: w, height: h, rgba: btoa(binary), framesShown: state.framesShown };
+    };
+  }
 
   function toggleFullscreen() {
     if (document.fullscreenElement) {
@@ -128,55 +134,6 @@ var Zephy = (function () {
   }
 
   // ---- the sound ----
-
-  // On the audio thread: plays each block at the output frame it was made for, silence
-  // where nothing is due yet, and drops what came too late.
-  const WORKLET = `
-class ZephyOutput extends AudioWorkletProcessor {
-  constructor() {
-    super();
-    this.blocks = [];
-    this.stats = { played: 0, late: 0, gaps: 0 };
-    this.lastReport = 0;
-    this.port.onmessage = (e) => this.blocks.push(e.data);
-  }
-  process(inputs, outputs) {
-    const out = outputs[0][0];
-    const first = currentFrame;
-    let i = 0;
-    while (i < out.length) {
-      const block = this.blocks[0];
-      if (!block) {
-        out.fill(0, i);
-        if (this.stats.played) this.stats.gaps += out.length - i;
-        break;
-      }
-      const at = first + i;
-      const end = block.first + block.samples.length;
-      if (end <= at) { this.stats.late += block.samples.length; this.blocks.shift(); continue; }
-      if (block.first > at) {
-        const n = Math.min(out.length - i, block.first - at);
-        out.fill(0, i, i + n);
-        if (this.stats.played) this.stats.gaps += n;
-        i += n;
-        continue;
-      }
-      const from = at - block.first;
-      const n = Math.min(out.length - i, block.samples.length - from);
-      out.set(block.samples.subarray(from, from + n), i);
-      i += n;
-      this.stats.played += n;
-      if (from + n >= block.samples.length) this.blocks.shift();
-    }
-    if (currentFrame - this.lastReport >= sampleRate / 4) {
-      this.lastReport = currentFrame;
-      this.port.postMessage(this.stats);
-    }
-    return true;
-  }
-}
-registerProcessor('zephy-output', ZephyOutput);
-`;
 
   const audio = {
     context: null,
@@ -203,8 +160,8 @@ registerProcessor('zephy-output', ZephyOutput);
       this.context.onstatechange = () => wake();
       const ready = () => { this.ready = true; wake(); };
       if (this.context.audioWorklet && typeof AudioWorkletNode !== 'undefined') {
-        const url = URL.createObjectURL(new Blob([WORKLET], { type: 'text/javascript' }));
-        this.context.audioWorklet.addModule(url).then(() => {
+        // Beside this page, as zephy.js is (host/web/audio_worklet.js).
+        this.context.audioWorklet.addModule('audio_worklet.js').then(() => {
           this.node = new AudioWorkletNode(this.context, 'zephy-output',
             { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1] });
           this.node.port.onmessage = (e) => { this.stats = e.data; };
@@ -360,7 +317,6 @@ registerProcessor('zephy-output', ZephyOutput);
 
   Module.onAbort = function (what) {
     running = false;
-    window.zephyWaiting = false;
     state.ended = { code: -1, errors: String(what), switchedOff: false };
     status('');
     // The advice emscripten adds is for whoever builds the page, not for its reader.
@@ -452,14 +408,12 @@ registerProcessor('zephy-output', ZephyOutput);
   function report(r) {
     Object.assign(state, r);
     state.audio = audio.stats;
-    window.zephyWaiting = r.waitingForKey && r.pictureCurrent && !state.ended;
   }
 
   function ended(code, errors, switchedOff) {
     running = false;
     state.ended = { code, errors, switchedOff };
     state.pictureCurrent = false;  // until the host has shown what the program left
-    window.zephyWaiting = false;
     if (!switchedOff && (code !== 0 || errors)) {
       const why = code !== 0 && notFetched.has('ZEPHY.EXE') ? '\nZEPHY.EXE did not load: ' + notFetched.get('ZEPHY.EXE') + '.' : '';
       showMessage(errors + (errors && !errors.endsWith('\n') ? '\n' : '') +
@@ -468,5 +422,5 @@ registerProcessor('zephy-output', ZephyOutput);
     status('');
   }
 
-  return { sleep, wake, present, audio, report, keepFile, ended, state };
+  return { sleep, wake, present, audio, report, keepFile, ended };
 })();

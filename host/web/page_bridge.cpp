@@ -1,7 +1,31 @@
 #include "host/web/page_bridge.h"
 
+#include <cstddef>
 #include <fstream>
 #include <iterator>
+
+namespace {
+// The report as the page reads it out of the wasm memory: library.js's ZephyReport names
+// these offsets, and the asserts below keep the two in step. Doubles first, so that each
+// field sits at its own alignment and the page needs no padding rules; the flags are 0 or 1.
+struct PageReport {
+  double keysPressed;
+  double frame;
+  double samplesSent;
+  double framesAhead;
+  double framesDropped;
+  int32_t waitingForKey;
+  int32_t pictureCurrent;
+  int32_t blinking;
+  int32_t audioRate;
+};
+static_assert(offsetof(PageReport, keysPressed) == 0 && offsetof(PageReport, frame) == 8 &&
+              offsetof(PageReport, samplesSent) == 16 && offsetof(PageReport, framesAhead) == 24 &&
+              offsetof(PageReport, framesDropped) == 32 && offsetof(PageReport, waitingForKey) == 40 &&
+              offsetof(PageReport, pictureCurrent) == 44 && offsetof(PageReport, blinking) == 48 &&
+              offsetof(PageReport, audioRate) == 52,
+              "library.js's ZephyReport reads the report at these offsets");
+}  // namespace
 
 // The page's side, in library.js.
 extern "C" {
@@ -12,8 +36,7 @@ int zephy_js_audio_rate();
 double zephy_js_audio_frame();
 void zephy_js_play(double firstFrame, const float* samples, int count);
 void zephy_js_pause_audio(int paused);
-void zephy_js_report(int waiting, int pictureCurrent, int blinking, double keys, double frame, double samples, int rate,
-                     double ahead, double dropped);
+void zephy_js_report(const PageReport* report);
 void zephy_js_keep_file(const char* name, const uint8_t* bytes, int size);
 void zephy_js_ended(int code, const char* errors, int switchedOff);
 }
@@ -56,9 +79,12 @@ void BrowserPage::play(int64_t firstFrame, std::span<const float> samples) {
 void BrowserPage::pauseAudio(bool paused) { zephy_js_pause_audio(paused); }
 
 void BrowserPage::report(const HostReport& r) {
-  zephy_js_report(r.waitingForKey, r.pictureCurrent, r.blinking, static_cast<double>(r.keysPressed), static_cast<double>(r.frame),
-                  static_cast<double>(r.samplesSent), static_cast<int>(r.audioRate),
-                  static_cast<double>(r.framesAhead), static_cast<double>(r.framesDropped));
+  // On the stack: the page has read it all before the call returns.
+  const PageReport out{static_cast<double>(r.keysPressed), static_cast<double>(r.frame),
+                       static_cast<double>(r.samplesSent), static_cast<double>(r.framesAhead),
+                       static_cast<double>(r.framesDropped), r.waitingForKey, r.pictureCurrent,
+                       r.blinking, static_cast<int32_t>(r.audioRate)};
+  zephy_js_report(&out);
 }
 
 void BrowserPage::keepFile(const std::filesystem::path& path) {

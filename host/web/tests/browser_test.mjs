@@ -19,10 +19,11 @@ const [caseName, webDirArg, binDirArg] = process.argv.slice(2);
 const webDir = resolve(webDirArg ?? 'build/web');
 const binDir = resolve(binDirArg ?? 'build/bin');
 const SONGS = ['zephy1.mod', 'zephy2.mod', 'zephy3.mod', 'zephy4.mod', 'zephy5.mod'];
+const PAGE_FILES = ['index.html', 'zephy.js', 'zephy.wasm', 'audio_worklet.js'];
 // The page's key for ZEPHY.CFG: per folder of the site, as the page keeps it.
 const storageKeyOf = (path) => `zephyrine:${path.replace(/[^/]*$/, '')}ZEPHY.CFG`;
 
-for (const f of ['index.html', 'zephy.js', 'zephy.wasm', 'ZEPHY.EXE']) {
+for (const f of [...PAGE_FILES, 'ZEPHY.EXE']) {
   if (!existsSync(join(webDir, f))) {
     console.log(`skipped: ${join(webDir, f)} is missing (make web builds it)`);
     process.exit(SKIP);
@@ -43,7 +44,7 @@ function check(ok, what) {
 function issueFolder(name, { cfg = null, files = {}, served = false } = {}) {
   const dir = join(scratch, name);
   mkdirSync(dir, { recursive: true });
-  for (const f of [...(served ? ['index.html', 'zephy.js', 'zephy.wasm'] : []), 'ZEPHY.EXE', ...SONGS]) {
+  for (const f of [...(served ? PAGE_FILES : []), 'ZEPHY.EXE', ...SONGS]) {
     if (f in files) {
       if (files[f]) writeFileSync(join(dir, f), files[f]);
     } else if (existsSync(join(webDir, f))) {
@@ -91,13 +92,15 @@ async function sameAsHeadless(page, keys, expected, what) {
 }
 
 // Opens the page with ZEPHY.CFG in the browser's storage as given (null: none), `inject` run
-// in each document the tab then loads before any of the page's own script.
+// in each document the tab then loads before any of the page's own script; opened with
+// ?test, the page gives the tests its state and its picture (window.zephyState, zephyWaiting
+// and zephyFrame), which a reader's page has not.
 async function openMagazine(browser, origin, path, cfg, { inject = null } = {}) {
   const page = await browser.newPage();
   await page.navigate(`${origin}/storage-setup`);  // a page of the same origin, not the magazine
   await page.evaluate(`localStorage.clear(); ${cfg === null ? '' : `localStorage.setItem(${JSON.stringify(storageKeyOf(path))}, ${JSON.stringify(cfg)});`} true`);
   if (inject) await page.send('Page.addScriptToEvaluateOnNewDocument', { source: inject });
-  await page.navigate(`${origin}${path}`);
+  await page.navigate(`${origin}${path}?test`);
   return page;
 }
 
@@ -155,6 +158,9 @@ async function sound(browser, origin) {
   const first = await page.until('window.zephyState.audioRate && window.zephyState.samplesSent > 8000 && ' +
     '[performance.now(), window.zephyState.samplesSent, window.zephyState.audio.played, window.zephyState.framesAhead, window.zephyState.audioRate]',
   { what: 'the music to sound' });
+  // Where the worklet does not load, the page still sounds, a buffer for each block: only the
+  // worklet plays each block at the frame it was made for.
+  check(await page.evaluate('Zephy.audio.node instanceof AudioWorkletNode'), 'the music plays through the page\'s worklet (audio_worklet.js)');
   const seconds = 5;
   await new Promise((r) => setTimeout(r, seconds * 1000));
   const last = await page.evaluate('[performance.now(), window.zephyState.samplesSent, window.zephyState.audio.played, window.zephyState.framesAhead, window.zephyState.framesDropped]');
@@ -251,6 +257,13 @@ async function choiceNotKept(page, row, chosen) {
 }
 
 async function pageItself(browser, origin) {
+  // A reader's page, opened without ?test, has none of the tests' hooks.
+  const reader = await browser.newPage();
+  await reader.navigate(`${origin}/index.html`);
+  await reader.until('typeof Zephy === "object"', { what: "the page's script" });
+  check(await reader.evaluate("!('zephyState' in window || 'zephyWaiting' in window || 'zephyFrame' in window)"),
+    "a reader's page has no window.zephyState, zephyWaiting or zephyFrame");
+  await reader.close();
   const page = await openMagazine(browser, origin, '/index.html', '000000');
   await type(page, 'Space');
   // 4:3, as large as fits and centred, in the screen's own pixels, at any size.
