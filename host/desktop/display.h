@@ -3,6 +3,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,11 @@ class Display {
   void redraw();
   void toggleFullscreen();
   void setTitle(const char* title);
+  // The size of the 4:3 picture as the window shows it now, inside its black bars.
+  std::pair<int, int> pictureSize() const {
+    int w = std::min(width_, height_ * 4 / 3);
+    return {w, w * 3 / 4};
+  }
   uint32_t windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
  private:

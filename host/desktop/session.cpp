@@ -9,6 +9,12 @@
 
 namespace desktop {
 
+namespace {
+
+const char* const CREDITS_TITLE = "Zephyrine: press a key to close";
+
+}  // namespace
+
 Session::Session(pc::Machine& machine, RealTimeHost& host, Display& display)
     : machine_(machine), host_(host), display_(display), audio_(machine) {
   vgaChanged_ = SDL_RegisterEvents(2);
@@ -49,8 +55,9 @@ uint64_t Session::show(int64_t frame) {
 
 int Session::timeout(int64_t frame) const {
   auto next = pacer_.next(frame, machine_.vga.generation());
-  if (!next) return -1;
-  auto due = host_.at(host::FramePacer::takenAt(*next));
+  if (!next && !titleBackAt_) return -1;
+  auto due = next ? host_.at(host::FramePacer::takenAt(*next)) : *titleBackAt_;
+  if (titleBackAt_) due = std::min(due, *titleBackAt_);
   // Rounded up: rounded down, the last part of a millisecond before the frame would be
   // spent asking SDL for events again and again with no time to wait.
   auto ms = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now()).count();
@@ -73,6 +80,7 @@ int Session::run() {
         break;
       }
     }
+    restoreTitle();
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, timeout(k))) continue;
     do running = handle(e);
@@ -84,6 +92,30 @@ int Session::run() {
   return end_.code;
 }
 
+// The frame as the PC drew it, and as the window shows it: the same scaler at the window's
+// picture size gives the window's own pixels.
+void Session::screenshot() {
+  host::renderFrame(vga_, pacer_.shownFrame(), screenshot_);
+  host::Frame seen;
+  auto [w, h] = display_.pictureSize();
+  if (w > 0 && h > 0) {
+    host::SharpScaler scaler;
+    seen.width = w, seen.height = h;
+    scaler.scale(screenshot_, w, h, seen.pixels);
+  }
+  std::string name = saveScreenshot(screenshot_, seen);
+  if (name.empty()) return;
+  // Said where the reader looks, for a moment.
+  display_.setTitle(("Zephyrine: saved " + name).c_str());
+  titleBackAt_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+}
+
+void Session::restoreTitle() {
+  if (!titleBackAt_ || std::chrono::steady_clock::now() < *titleBackAt_) return;
+  titleBackAt_.reset();
+  display_.setTitle(ended_ ? CREDITS_TITLE : "Zephyrine");
+}
+
 bool Session::handle(const SDL_Event& e) {
   if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) return false;
   if (e.type == programEnded_) {
@@ -91,7 +123,7 @@ bool Session::handle(const SDL_Event& e) {
     // After a normal quit the credits stay up, as on the PC, until a key or the close. The
     // screen says nothing of that, so the title does.
     bool credits = end_.code == 0 && !end_.switchedOff;
-    if (credits) display_.setTitle("Zephyrine: press a key to close");
+    if (credits) display_.setTitle(CREDITS_TITLE);
     return credits;
   }
   if (e.type == SDL_WINDOWEVENT &&
@@ -114,10 +146,7 @@ bool Session::handleKey(const SDL_KeyboardEvent& event) {
     if (!event.repeat && pacer_.shownFrame() >= 0) SDL_SetClipboardText(host::readableText(vga_).c_str());
   } else if (key.scancode == SDL_SCANCODE_F5 && (key.mod & KMOD_CTRL)) {
     // The window's own key: the magazine never sees it.
-    if (!event.repeat && pacer_.shownFrame() >= 0) {
-      host::renderFrame(vga_, pacer_.shownFrame(), screenshot_);
-      saveScreenshot(screenshot_);
-    }
+    if (!event.repeat && pacer_.shownFrame() >= 0) screenshot();
   } else if (ended_) {
     // Shift, Ctrl, Alt alone are no key to the PC's keyboard buffer either, and Ctrl or
     // Alt pressed on the way to Ctrl+F5 or Alt+Enter must not end the credits.

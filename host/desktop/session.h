@@ -5,12 +5,15 @@
 #pragma once
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "host/common/frame_pacer.h"
 #include "host/common/magazine_pc.h"
 #include "host/common/renderer.h"
+#include "host/common/scaler.h"
 #include "host/desktop/audio_output.h"
 #include "host/desktop/display.h"
 #include "host/desktop/real_time_host.h"
@@ -38,6 +41,9 @@ class Session {
   // One event; false when the window is to close.
   bool handle(const SDL_Event& e);
   bool handleKey(const SDL_KeyboardEvent& key);
+  void screenshot();
+  // The title as it was, once a screenshot's name has been shown for a moment.
+  void restoreTitle();
 
   pc::Machine& machine_;
   RealTimeHost& host_;
@@ -53,6 +59,7 @@ class Session {
   host::FramePacer pacer_;
   pc::VgaState vga_;
   host::Frame screenshot_;
+  std::optional<std::chrono::steady_clock::time_point> titleBackAt_;
 };
 
 }  // namespace desktop

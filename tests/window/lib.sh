@@ -67,7 +67,7 @@ shown_now() {
   for shot in zephy[0-9][0-9][0-9].png; do
     [[ -f $shot ]] && cmp -s "$shot" "$1" && same=0
   done
-  rm -f zephy[0-9][0-9][0-9].png
+  rm -f zephy[0-9][0-9][0-9].png zephy[0-9][0-9][0-9]-seen.png
   return $same
 }
 

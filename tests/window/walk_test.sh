@@ -69,11 +69,11 @@ xkey() {
 matches() {
   local i=$1 what=$2 shot keep
   for _ in $(seq 10); do
-    rm -f zephy[0-9][0-9][0-9].png
+    rm -f zephy[0-9][0-9][0-9].png zephy[0-9][0-9][0-9]-seen.png
     key ctrl+F5
     sleep 0.5
     for shot in zephy[0-9][0-9][0-9].png; do
-      [[ -f $shot ]] && cmp -s "$shot" "ref/step$i.png" && { rm -f zephy[0-9][0-9][0-9].png; return 0; }
+      [[ -f $shot ]] && cmp -s "$shot" "ref/step$i.png" && { rm -f zephy[0-9][0-9][0-9].png zephy[0-9][0-9][0-9]-seen.png; return 0; }
     done
   done
   keep=$(mktemp -d "${TMPDIR:-/tmp}/zephy-walk-fail.XXXXXX")
