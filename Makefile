@@ -1,7 +1,7 @@
 # Zephyrine: the two everyday commands are `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run web test test-plain test-sanitize fuzz bench package clean
+.PHONY: all setup build run web test test-plain test-sanitize sanitize-build fuzz bench package clean
 
 all: build
 
@@ -29,15 +29,27 @@ web: build
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 
+# Each run keeps its results (JUnit) for one summary at the end: counts by group, and every
+# failure again with its output.
 test-plain: build web
-	@ctest --preset default -j $(JOBS)
+	@rm -f build/test-results.xml; ctest --preset default -j $(JOBS) --output-junit $(CURDIR)/build/test-results.xml; status=$$?; \
+	  python3 scripts/test-summary.py build/test-results.xml; exit $$status
 
-test-sanitize: setup
+sanitize-build: setup
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize -j $(JOBS)
-	@ctest --preset sanitize -j $(JOBS)
 
-test: test-plain test-sanitize
+test-sanitize: sanitize-build
+	@rm -f build-sanitize/test-results.xml; ctest --preset sanitize -j $(JOBS) --output-junit $(CURDIR)/build-sanitize/test-results.xml; status=$$?; \
+	  python3 scripts/test-summary.py build-sanitize/test-results.xml; exit $$status
+
+# Both runs whatever the first gives, then one summary of the two.
+test: build web sanitize-build
+	@status=0; rm -f build/test-results.xml build-sanitize/test-results.xml; \
+	  ctest --preset default -j $(JOBS) --output-junit $(CURDIR)/build/test-results.xml || status=1; \
+	  ctest --preset sanitize -j $(JOBS) --output-junit $(CURDIR)/build-sanitize/test-results.xml || status=1; \
+	  python3 scripts/test-summary.py build/test-results.xml build-sanitize/test-results.xml || status=1; \
+	  exit $$status
 
 fuzz: setup
 	@cmake --preset fuzz >/dev/null
