@@ -14,6 +14,7 @@ PACKAGES=(
   libopenmpt-dev openmpt123
   xvfb xauth xdotool xclip sox
   strace
+  lintian devscripts x11-utils
 )
 BENCH_PACKAGES=(dosbox time)
 [[ ${1:-} == bench ]] && PACKAGES+=("${BENCH_PACKAGES[@]}")
