@@ -61,14 +61,9 @@ bench: build
 	@bash bench/run.sh
 
 # The Debian package, from a build of its own in build-package/ (build/ keeps its debug info and
-# its tests): the optimisation the tests run on (-O2; GCC 12's -O3 warns falsely inside the
-# C++ library), linked stripped, so that ZEPHY.EXE is packed from the stripped program
-# (stripping it after packing would cut the issue off).
+# its tests), hardened and stripped as Debian builds its own: scripts/package.sh.
 package: setup
-	@cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXE_LINKER_FLAGS=-s \
-	  -DBUILD_TESTING=OFF -DZEPHY_BENCH=OFF >/dev/null
-	@cmake --build build-package -j $(JOBS)
-	@cd build-package && cpack -G DEB
+	@bash scripts/package.sh build-package $(JOBS)
 	@ls -l build-package/zephyrine_*.deb
 
 clean:

@@ -15,17 +15,18 @@ prefix=$work/prefix
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log" >&2; exit 1; }
 
 # --- What lands where, and nothing else.
-expected=(bin/zephy-headless bin/zephy-mod bin/zephy-pack bin/zephyrine lib/zephyrine/zephy
-          share/applications/zephyrine.desktop share/doc/zephyrine/README.md share/doc/zephyrine/copyright
-          share/icons/hicolor/scalable/apps/zephyrine.svg
-          share/zephyrine/ZEPHY.EXE share/zephyrine/zephy{1,2,3,4,5}.mod)
+expected=(bin/zephy-headless bin/zephy-mod bin/zephy-pack bin/zephyrine lib/zephyrine/zephy lib/zephyrine/ZEPHY.EXE
+          share/applications/zephyrine.desktop share/icons/hicolor/scalable/apps/zephyrine.svg
+          share/doc/zephyrine/{README.md,making-an-issue.md,copyright,changelog.gz}
+          share/man/man1/{zephyrine,zephy-pack,zephy-headless,zephy-mod}.1.gz
+          share/zephyrine/zephy{1,2,3,4,5}.mod)
 for size in 16 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/zephyrine.png"); done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) \
   >"$work/layout.diff" || fail "layout: wanted (<) and installed (>):"$'\n'"$(cat "$work/layout.diff")"
-for program in bin/zephy-headless bin/zephy-mod bin/zephy-pack bin/zephyrine lib/zephyrine/zephy share/zephyrine/ZEPHY.EXE; do
+for program in bin/zephy-headless bin/zephy-mod bin/zephy-pack bin/zephyrine lib/zephyrine/zephy lib/zephyrine/ZEPHY.EXE; do
   [[ -x $prefix/$program ]] || fail "$program is not executable"
 done
-cmp -s "$build/dist/ZEPHY.EXE" "$prefix/share/zephyrine/ZEPHY.EXE" || fail "the installed ZEPHY.EXE is not the packed sample issue"
+cmp -s "$build/dist/ZEPHY.EXE" "$prefix/lib/zephyrine/ZEPHY.EXE" || fail "the installed ZEPHY.EXE is not the packed sample issue"
 
 # Each PNG is as big as the folder it is in says (IHDR width and height).
 for size in 16 32 48 64 128 256; do
@@ -55,7 +56,9 @@ launch() {  # launch HOME [XDG_DATA_HOME]: the launcher's output; its status in 
   launched=0
   out=$(env -u XDG_DATA_HOME HOME="$1" ${2:+XDG_DATA_HOME="$2"} ZEPHY_LAUNCHER_DRY_RUN=1 "$prefix/bin/zephyrine" 2>&1) || launched=$?
 }
-issue=$prefix/share/zephyrine
+# The issue is a program, installed with the bare one; the songs are data.
+installed=("$prefix/lib/zephyrine/ZEPHY.EXE" "$prefix"/share/zephyrine/*.mod)
+songs=$prefix/share/zephyrine
 
 # (home, XDG_DATA_HOME, the folder it must use): unset and relative XDG_DATA_HOME mean ~/.local/share.
 while read -r home xdg folder; do
@@ -64,9 +67,10 @@ while read -r home xdg folder; do
   launch "$home" "$xdg"
   [[ $launched == 0 && $out == "would run $folder/ZEPHY.EXE in $folder" ]] ||
     { fail "launcher (HOME=$home XDG_DATA_HOME=$xdg): status $launched: $out"; continue; }
-  for f in "$issue"/*; do
+  for f in "${installed[@]}"; do
     [[ $(readlink "$folder/${f##*/}") == "$f" ]] || fail "launcher: $folder/${f##*/} is not a link to $f"
   done
+  [[ ! -e $folder/zephy ]] || fail "launcher: the bare program, with no issue, is in the reader's folder"
 done <<EOF
 $work/h1 - $work/h1/.local/share/zephyrine
 $work/h2 $work/xdg $work/xdg/zephyrine
@@ -75,17 +79,21 @@ EOF
 
 # Run again on a folder the reader has used: their ZEPHY.CFG and their own plain files stay
 # byte for byte, a link that points elsewhere is pointed back at the issue, and a link to a
-# file the package no longer ships goes.
+# file the package no longer ships goes. An older package kept ZEPHY.EXE with the songs in
+# share/zephyrine/: its link there is pointed at the one in lib/zephyrine/.
 folder=$work/h1/.local/share/zephyrine
 printf '\x03\x02\x05' >"$folder/ZEPHY.CFG"
 rm "$folder/zephy2.mod" && printf 'my own song\n' >"$folder/zephy2.mod"
 ln -sfn /nonexistent/elsewhere.mod "$folder/zephy3.mod"
-ln -s "$issue/zephy9.mod" "$folder/zephy9.mod"
+ln -s "$songs/zephy9.mod" "$folder/zephy9.mod"
+ln -sfn "$songs/ZEPHY.EXE" "$folder/ZEPHY.EXE"
 launch "$work/h1"
 [[ $launched == 0 ]] || fail "launcher, second run: status $launched: $out"
 [[ ! -L $folder/ZEPHY.CFG && $(od -An -tx1 "$folder/ZEPHY.CFG") == " 03 02 05" ]] || fail "launcher changed ZEPHY.CFG"
 [[ ! -L $folder/zephy2.mod && $(cat "$folder/zephy2.mod") == "my own song" ]] || fail "launcher replaced the reader's own zephy2.mod"
-[[ $(readlink "$folder/zephy3.mod") == "$issue/zephy3.mod" ]] || fail "launcher left zephy3.mod pointing elsewhere"
+[[ $(readlink "$folder/zephy3.mod") == "$songs/zephy3.mod" ]] || fail "launcher left zephy3.mod pointing elsewhere"
+[[ $(readlink "$folder/ZEPHY.EXE") == "$prefix/lib/zephyrine/ZEPHY.EXE" ]] ||
+  fail "launcher left ZEPHY.EXE pointing at $(readlink "$folder/ZEPHY.EXE")"
 [[ ! -L $folder/zephy9.mod ]] || fail "launcher kept a link to a file the package does not ship"
 
 launch "$work/nowhere-writable" "/proc/zephyrine-test"
@@ -98,7 +106,7 @@ rc=0
 (cd "$folder" && "$prefix/bin/zephy-headless" --keys "Space Space F10" --screen "$work/screen.txt" >/dev/null 2>"$work/run.err") || rc=$?
 [[ $rc == 0 ]] || fail "the magazine in the reader's folder: exit $rc, $(cat "$work/run.err")"
 grep -q "Thank you for reading." "$work/screen.txt" 2>/dev/null || fail "the magazine did not reach its credits"
-[[ -f $folder/ZEPHY.CFG && ! -L $folder/ZEPHY.CFG && ! -e $issue/ZEPHY.CFG ]] || fail "ZEPHY.CFG was not written in the reader's folder"
+[[ -f $folder/ZEPHY.CFG && ! -L $folder/ZEPHY.CFG && ! -e $songs/ZEPHY.CFG && ! -e $prefix/lib/zephyrine/ZEPHY.CFG ]] || fail "ZEPHY.CFG was not written in the reader's folder"
 
 if ((failures)); then exit 1; fi
 echo "ok: installed layout, zephy-pack's default program, the launcher's folder"

@@ -6,13 +6,59 @@
 # and the reader's ZEPHY.CFG stays. A plain file the reader put there in place of a link (an
 # issue of their own as ZEPHY.EXE, another song) is theirs and is kept too.
 #
+# ZEPHY.EXE is a program (the issue rides behind it), so it is installed with the bare
+# program in lib/zephyrine/; the songs are data, in share/zephyrine/.
+#
+# The magazine itself reads no command line; the launcher answers --help and --version and
+# refuses anything else. This file is a template: the build puts the project's version in.
+#
 # ZEPHY_LAUNCHER_DRY_RUN=1 sets the folder up and prints what would run, without running it.
 set -eu
 
+version='@PROJECT_VERSION@'
+
+usage() {
+  cat <<EOF
+Usage: zephyrine [--help | --version]
+
+Starts the Zephyrine disk magazine in a window, in the folder
+\${XDG_DATA_HOME:-~/.local/share}/zephyrine/: links there lead to the installed issue
+(ZEPHY.EXE) and songs, and the reader's choices (ZEPHY.CFG) and screenshots are kept there.
+A file put there in place of a link, such as an issue of your own as ZEPHY.EXE, is the one
+read, and is kept.
+
+Options:
+  -h, --help     print this help and exit
+  -V, --version  print the version and exit
+
+Keys in the magazine: F1 help, Esc back, F10 leave; Alt+Enter fullscreen, Ctrl+F5 screenshot.
+See zephyrine(1), zephy-pack(1), zephy-headless(1) and zephy-mod(1).
+EOF
+}
+
+case $# in
+  0) ;;
+  1)
+    case $1 in
+      -h | --help) usage; exit 0 ;;
+      -V | --version) echo "zephyrine $version"; exit 0 ;;
+    esac
+    echo "zephyrine: unknown argument '$1'; the magazine reads no command line" >&2
+    echo "Run with --help for more information." >&2
+    exit 64
+    ;;
+  *)
+    echo "zephyrine: $# arguments given; the magazine reads no command line" >&2
+    echo "Run with --help for more information." >&2
+    exit 64
+    ;;
+esac
+
 here=$(dirname "$(readlink -f "$0")")
-issue=$(readlink -f "$here/../share/zephyrine")
-if [ ! -f "$issue/ZEPHY.EXE" ]; then
-  echo "zephyrine: the magazine is not installed in $issue" >&2
+program=$(readlink -f "$here/../lib/zephyrine")
+songs=$(readlink -f "$here/../share/zephyrine")
+if [ ! -f "$program/ZEPHY.EXE" ]; then
+  echo "zephyrine: the magazine is not installed in $program" >&2
   exit 1
 fi
 
@@ -30,16 +76,19 @@ esac
 folder=$data/zephyrine
 mkdir -p "$folder"
 
-# Links left from an earlier package to a file it no longer ships.
+# Links left from an earlier package to a file it no longer ships (an older package kept
+# ZEPHY.EXE in share/zephyrine/).
 for entry in "$folder"/*; do
   if [ -L "$entry" ] && [ ! -e "$entry" ]; then
     case "$(readlink "$entry")" in
-      "$issue"/*) rm -f "$entry" ;;
+      "$songs"/* | "$program"/*) rm -f "$entry" ;;
     esac
   fi
 done
 
-for file in "$issue"/*; do
+# The issue and the songs; never the bare program beside ZEPHY.EXE, which has no issue.
+for file in "$program/ZEPHY.EXE" "$songs"/*; do
+  [ -f "$file" ] || continue
   name=${file##*/}
   target=$folder/$name
   if [ -L "$target" ] || [ ! -e "$target" ]; then

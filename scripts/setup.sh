@@ -18,6 +18,7 @@ BUILD_PACKAGES=(
   libopenmpt-dev openmpt123
   xvfb xauth xdotool xclip sox
   strace
+  lintian devscripts x11-utils
 )
 needs="Zephyrine needs"
 installing="Installing"

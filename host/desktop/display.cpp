@@ -9,6 +9,14 @@
 namespace desktop {
 
 std::unique_ptr<Display> Display::openWindow(std::string& error) {
+  // The desktop ties the window to its menu entry and icon by the X11 class, which must be
+  // StartupWMClass in packaging/zephyrine.desktop, or by Wayland's app id, the entry's own name.
+  // SDL would take both from the program's file name: ZEPHY.EXE, or whatever the reader named
+  // an issue of their own. A class already in the environment is the reader's and is kept.
+  // SDL reads them when the video starts. Set here, before any other thread runs, as setenv
+  // must be.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "zephyrine", 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "zephyrine", 0);
   // SDL's own handlers would end the process on a signal; QuitSignals takes them instead.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(0) != 0) {

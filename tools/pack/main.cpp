@@ -129,6 +129,10 @@ int extract(const fs::path& file, const fs::path& folder, bool force) {
 int run(int argc, char** argv) {
   CLI::App app{"Zephyrine's issue assembler: puts an issue behind the bare program as ZEPHY.EXE"};
   app.require_subcommand(1);
+  app.footer(
+      "Each command's own --help says more. How to make an issue, step by step, with every format and\n"
+      "key: docs/making-an-issue.md in the source tree; installed, making-an-issue.md in\n"
+      "share/doc/zephyrine/ under the prefix (/usr/share/doc/zephyrine/ from the Debian package).");
   fs::path program = defaultProgram(argv[0]);
 
   // An empty name would reach the file system as "" and be refused there in a message that

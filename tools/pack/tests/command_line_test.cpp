@@ -213,10 +213,12 @@ TEST_F(CommandLineTest, ExtractOfAFileWithoutAnIssueWritesNothing) {
   }
 }
 
-TEST_F(CommandLineTest, HelpNamesExtractAndExtractsOwnHelpSaysWhatItWrites) {
+TEST_F(CommandLineTest, HelpNamesExtractAndTheGuideAndExtractsOwnHelpSaysWhatItWrites) {
   ASSERT_EQ(run("--help"), 0);
   EXPECT_NE(out.find("extract"), std::string::npos) << out;
   EXPECT_NE(out.find("DIR/issue.toml"), std::string::npos) << out;
+  for (const char* guide : {"docs/making-an-issue.md", "/usr/share/doc/zephyrine/"})
+    EXPECT_NE(out.find(guide), std::string::npos) << guide << "\n" << out;
   ASSERT_EQ(run("extract --help"), 0);
   for (const char* part : {"FILE", "DIR", "--force", "byte for byte", "Exit codes"})
     EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
