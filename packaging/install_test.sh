@@ -87,8 +87,10 @@ rm "$folder/zephy2.mod" && printf 'my own song\n' >"$folder/zephy2.mod"
 ln -sfn /nonexistent/elsewhere.mod "$folder/zephy3.mod"
 ln -s "$songs/zephy9.mod" "$folder/zephy9.mod"
 ln -sfn "$songs/ZEPHY.EXE" "$folder/ZEPHY.EXE"
+right=$(stat -c %i "$folder/zephy1.mod")
 launch "$work/h1"
 [[ $launched == 0 ]] || fail "launcher, second run: status $launched: $out"
+[[ $(stat -c %i "$folder/zephy1.mod") == "$right" ]] || fail "launcher made a link again that was right already"
 [[ ! -L $folder/ZEPHY.CFG && $(od -An -tx1 "$folder/ZEPHY.CFG") == " 03 02 05" ]] || fail "launcher changed ZEPHY.CFG"
 [[ ! -L $folder/zephy2.mod && $(cat "$folder/zephy2.mod") == "my own song" ]] || fail "launcher replaced the reader's own zephy2.mod"
 [[ $(readlink "$folder/zephy3.mod") == "$songs/zephy3.mod" ]] || fail "launcher left zephy3.mod pointing elsewhere"
@@ -96,8 +98,32 @@ launch "$work/h1"
   fail "launcher left ZEPHY.EXE pointing at $(readlink "$folder/ZEPHY.EXE")"
 [[ ! -L $folder/zephy9.mod ]] || fail "launcher kept a link to a file the package does not ship"
 
+# A folder it cannot make (here under /proc; a read-only home is the same) or cannot write (a
+# full disk, in a mount namespace of the test's own): the magazine still starts, from a
+# temporary folder removed after it, and the reason is said once.
+cannot() {  # cannot WHAT: the launch just made went that way
+  local lines
+  lines=$(grep -c "your choices cannot be kept" <<<"$out" || true)
+  [[ $launched == 0 && $lines == 1 && $out == *"would run $TMPDIR/zephyrine."*"/ZEPHY.EXE in $TMPDIR/zephyrine."* ]] ||
+    fail "launcher with $1: status $launched, output '$out'"
+  compgen -G "$TMPDIR/zephyrine.*" >/dev/null && fail "launcher with $1 left its temporary folder"
+  return 0
+}
+export TMPDIR=$work/tmp
+mkdir -p "$TMPDIR"
 launch "$work/nowhere-writable" "/proc/zephyrine-test"
-[[ $launched != 0 && -n $out ]] || fail "launcher with a folder it cannot make: status $launched, output '$out'"
+cannot "a folder it cannot make"
+if unshare -m true 2>/dev/null; then
+  mkdir -p "$work/full"
+  out=$(unshare -m bash -c '
+    mount -t tmpfs -o size=64k zephy-full "$1" && head -c 1m /dev/zero >"$1/filler" 2>/dev/null
+    env -u XDG_DATA_HOME HOME="$2" XDG_DATA_HOME="$1" ZEPHY_LAUNCHER_DRY_RUN=1 "$3" 2>&1' \
+    full "$work/full" "$work/h1" "$prefix/bin/zephyrine") && launched=0 || launched=$?
+  cannot "a full disk"
+else
+  echo "skipped: the full disk (no private mount namespace here)"
+fi
+unset TMPDIR
 
 # --- The magazine itself in the reader's folder, through the links: it reads the issue and
 # the songs there, and a normal quit writes ZEPHY.CFG as a plain file in that folder only.

@@ -74,7 +74,38 @@ case "${XDG_DATA_HOME:-}" in
     ;;
 esac
 folder=$data/zephyrine
-mkdir -p "$folder"
+
+# The folder made and written to, or the reason it cannot be (a read-only home, a full disk)
+# on standard output.
+usable() {
+  if ! err=$(mkdir -p "$1" 2>&1); then echo "${err##*: }"; return 1; fi
+  probe=$1/.zephyrine-probe.$$
+  if ! err=$( (printf 'ZEPHY' >"$probe") 2>&1); then rm -f "$probe"; echo "${err##*: }"; return 1; fi
+  rm -f "$probe"
+}
+
+# Where the reader's folder cannot be used, the magazine still starts: from a temporary
+# folder of links, removed after it, so that ZEPHY.CFG is simply not kept; and the reason is
+# said once, where the reader sees it (from the desktop menu there is no terminal).
+temporary=
+if ! why=$(usable "$folder"); then
+  note="your choices cannot be kept in $folder ($why); the magazine runs without keeping them"
+  echo "zephyrine: $note" >&2
+  if [ ! -t 2 ] && command -v notify-send >/dev/null 2>&1; then
+    notify-send --app-name=Zephyrine "Zephyrine" "$note" >/dev/null 2>&1 || true
+  fi
+  export ZEPHY_WINDOW_NOTE="choices not kept: $why"
+  if temporary=$(mktemp -d "${TMPDIR:-/tmp}/zephyrine.XXXXXX" 2>/dev/null); then
+    folder=$temporary
+    trap 'rm -rf "$temporary"' EXIT
+    trap 'exit 129' HUP
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+  else
+    # Not even a temporary folder: the installed issue as it is, without its songs.
+    folder=$program
+  fi
+fi
 
 # Links left from an earlier package to a file it no longer ships (an older package kept
 # ZEPHY.EXE in share/zephyrine/).
@@ -87,18 +118,26 @@ for entry in "$folder"/*; do
 done
 
 # The issue and the songs; never the bare program beside ZEPHY.EXE, which has no issue.
-for file in "$program/ZEPHY.EXE" "$songs"/*; do
-  [ -f "$file" ] || continue
-  name=${file##*/}
-  target=$folder/$name
-  if [ -L "$target" ] || [ ! -e "$target" ]; then
-    ln -sfn "$file" "$target"
-  fi
-done
+# A link that is right already is left alone.
+if [ "$folder" != "$program" ]; then
+  for file in "$program/ZEPHY.EXE" "$songs"/*; do
+    [ -f "$file" ] || continue
+    name=${file##*/}
+    target=$folder/$name
+    if [ -L "$target" ] && [ "$(readlink "$target")" = "$file" ]; then continue; fi
+    if [ -L "$target" ] || [ ! -e "$target" ]; then
+      ln -sfn "$file" "$target"
+    fi
+  done
+fi
 
 cd "$folder"
 if [ -n "${ZEPHY_LAUNCHER_DRY_RUN:-}" ]; then
   echo "would run $folder/ZEPHY.EXE in $folder"
   exit 0
+fi
+if [ -n "$temporary" ]; then
+  ./ZEPHY.EXE
+  exit $?
 fi
 exec ./ZEPHY.EXE

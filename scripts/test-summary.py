@@ -13,7 +13,7 @@ def group_of(name: str) -> str:
         return "window"
     if name.startswith("web_page_"):
         return "web"
-    if name.startswith(("install_", "package_")):
+    if name.startswith(("install_", "package_", "debian_")):
         return "package"
     return "plain"
 

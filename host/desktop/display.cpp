@@ -69,7 +69,11 @@ bool Display::open(std::string& error) {
     w = h * 4 / 3;
     if (w > usable.w) w = usable.w, h = w * 3 / 4;
   }
-  window_ = SDL_CreateWindow("Zephyrine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+  // A note from the launcher (ZEPHY_WINDOW_NOTE: why the reader's choices cannot be kept)
+  // stays in the title, where a reader who started it from the desktop menu sees it.
+  const char* note = SDL_getenv("ZEPHY_WINDOW_NOTE");
+  title_ = note && *note ? std::string("Zephyrine (") + note + ")" : "Zephyrine";
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")";

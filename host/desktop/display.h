@@ -31,6 +31,8 @@ class Display {
   void redraw();
   void toggleFullscreen();
   void setTitle(const char* title);
+  // The window's own title, with the launcher's note where it gave one.
+  const std::string& title() const { return title_; }
   // The size of the 4:3 picture as the window shows it now, inside its black bars.
   std::pair<int, int> pictureSize() const {
     int w = std::min(width_, height_ * 4 / 3);
@@ -43,6 +45,7 @@ class Display {
   void measure();
 
   SDL_Window* window_ = nullptr;
+  std::string title_ = "Zephyrine";
   int width_ = 0, height_ = 0;  // the part of the window's surface that the window shows
   // What the last frame was drawn into, and whether the next must draw all of it anyway.
   SDL_Surface* surface_ = nullptr;

@@ -113,7 +113,7 @@ void Session::screenshot() {
 void Session::restoreTitle() {
   if (!titleBackAt_ || std::chrono::steady_clock::now() < *titleBackAt_) return;
   titleBackAt_.reset();
-  display_.setTitle(ended_ ? CREDITS_TITLE : "Zephyrine");
+  display_.setTitle(ended_ ? CREDITS_TITLE : display_.title().c_str());
 }
 
 bool Session::handle(const SDL_Event& e) {
