@@ -16,10 +16,11 @@ work=$(mktemp -d)
 lanes=()
 trap 'kill "${lanes[@]}" 2>/dev/null || true; wait; rm -rf "$work"' EXIT
 
-# lane NAME AUDIO_DRIVER: ROUNDS quits by key and ROUNDS by SIGTERM; prints one line a
-# failure and a summary, and exits 1 on any failure.
+# lane NAME AUDIO_DRIVER [SAID]: ROUNDS quits by key and ROUNDS by SIGTERM, standard error
+# holding SAID alone (nothing, with a sound device); prints one line a failure and a summary,
+# and exits 1 on any failure.
 lane() {
-  local name=$1 audio=$2 dir=$work/$1 failed=0 round how rc
+  local name=$1 audio=$2 said=${3:-} dir=$work/$1 failed=0 round how rc
   app= xvfb=   # for the trap: this runs in a subshell of its own
   mkdir -p "$dir" && cd "$dir"
   trap 'kill $app $xvfb 2>/dev/null || true' EXIT
@@ -49,7 +50,7 @@ lane() {
         kill -KILL $app 2>/dev/null || true; wait $app || true; failed=1; continue
       fi
       rc=0; wait $app || rc=$?
-      if [[ $rc != 0 || -s err.txt ]]; then
+      if [[ $rc != 0 || $(cat err.txt) != "$said" ]]; then
         echo "$name round $round ($how): exit status $rc, standard error: $(head -c 300 err.txt)"
         failed=1
       fi
@@ -64,7 +65,7 @@ lane() {
 }
 
 ( lane audio dummy ) & lanes+=($!)
-( lane silent none ) & lanes+=($!)
+( lane silent none "zephy: no sound device; playing silently" ) & lanes+=($!)
 # A lane that could not start Xvfb skips (77); any failure fails the whole.
 status=0
 for l in "${lanes[@]}"; do
