@@ -20,6 +20,6 @@ cppflags=$(flags CPPFLAGS)
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS="$cppflags $(flags CFLAGS)" -DCMAKE_CXX_FLAGS="$cppflags $(flags CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS) -s" \
-  -DBUILD_TESTING=OFF -DZEPHY_BENCH=OFF >/dev/null
+  -DBUILD_TESTING=OFF -DZEPHY_BENCH=OFF -DZEPHY_SEPARATE_DEBUG=OFF >/dev/null
 cmake --build "$build" -j "$jobs"
 (cd "$build" && cpack -G DEB >/dev/null)
