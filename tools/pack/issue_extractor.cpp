@@ -17,11 +17,6 @@ namespace pack {
 
 namespace {
 
-// The index names no section; these are the section menu's entries, which the manifest's
-// names stand for.
-constexpr const char* SECTION_NAMES[SECTION_COUNT] = {
-    "Introduction", "uRQ",     "Group Politics", "Area Code Reports", "Game Reviews", "Miscellaneous Articles",
-    "BBS Ads",      "Interviews", "Conclusion"};
 constexpr const char* SPARE_FILE = "data/spare.bin";
 constexpr uint8_t SPARE_BYTE = 0xFF;
 
