@@ -14,6 +14,7 @@ PACKAGES=(
   libopenmpt-dev openmpt123
   xvfb xauth xdotool sox
   strace
+  woff2 tidy python3-fonttools
 )
 BENCH_PACKAGES=(dosbox time)
 [[ ${1:-} == bench ]] && PACKAGES+=("${BENCH_PACKAGES[@]}")
