@@ -150,7 +150,8 @@ int html(const fs::path& file, const fs::path& folder, bool force) {
 }  // namespace
 
 int run(int argc, char** argv) {
-  CLI::App app{"Zephyrine's issue assembler: puts an issue behind the bare program as ZEPHY.EXE"};
+  CLI::App app{"Zephyrine's issue assembler: puts an issue behind the bare program as ZEPHY.EXE, and reads one\n"
+               "back out: its index, its sources, or a web edition"};
   app.require_subcommand(1);
   fs::path program = defaultProgram(argv[0]);
 
@@ -216,7 +217,7 @@ int run(int argc, char** argv) {
       "title, author and section and links back and to the previous and next article: text in a\n"
       "<pre> as UTF-8, colour text in the VGA's sixteen colours (blinking where it blinks), pictures\n"
       "as PNG beside the page, shown at 4:3; DIR/zephyrine.css, and the magazine's screen font\n"
-      "(zephyrine.woff2), in which the pages' text is set so that lines and blocks join. No page\n"
+      "(" + std::string(pack::EDITION_FONT.file) + "), in which the pages' text is set so that lines and blocks join. No page\n"
       "holds a script; a browser opens DIR/index.html from the folder as it is.\n"
       "A damaged issue: what can be read is written, each entry that cannot is listed without a\n"
       "page, each fault goes to standard error, and the exit code is 1. Nothing is written outside DIR.\n"
