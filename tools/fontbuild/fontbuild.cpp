@@ -282,7 +282,7 @@ int main(int argc, char** argv) {
     if (!ttf && !is_identifier(symbol)) return fail("symbol '" + symbol + "' is not a C++ identifier");
 
     std::string source;
-    if (!read_file(input, source)) return fail("cannot read " + input);
+    if (!read_file(input, source)) return fail("cannot open " + input);
     std::istringstream in(source);
     Font font{};
     if (const auto error = parse(in, font)) {
