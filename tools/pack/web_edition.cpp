@@ -332,6 +332,7 @@ std::string stylesheetOf(const WebFont& font) {
       ".kind-picture { background: #00aa00; color: #ffffff; }\n"
       ".lost { color: #555555; }\n"
       ".fault { color: #ff5555; }\n"
+      ".articles .fault { display: block; padding: 4px 0 0 18px; }\n"
       ".empty { color: #555555; padding: 8px 0 0 18px; }\n"
       "footer { margin-top: 48px; color: #555555; }\n"
       ".crumbs { margin-bottom: 16px; }\n"
