@@ -36,4 +36,20 @@ shot picture '\x00\x00\x00' "Space Space Down Enter Down Down Down Down Down Dow
 shot colour '\x00\x00\x00' "Space Space Enter End Up Enter"
 shot scrolled '\x00\x02\x00' "Space Space Down Enter Down Down Enter PgDn PgDn"
 shot goodbye '\x00\x00\x00' "Space Space F10"
+
+# The web edition (zephy-pack html): its contents, a colour page and a picture page, as headless
+# Chromium shows them (scripts/setup-web.sh installs it).
+if command -v chromium >/dev/null; then
+  "$root/build/bin/zephy-pack" html ZEPHY.EXE web >/dev/null
+  page() {  # NAME PAGE
+    chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=1024,900 \
+      --screenshot="$out/$1.png" "file://$scratch/web/$2" >/dev/null 2>&1 ||
+      { echo "screenshots: $1 failed" >&2; exit 1; }
+  }
+  page web-edition-index index.html
+  page web-edition-colour articles/the-cover-colour.html
+  page web-edition-picture articles/zephyrine-on-fire-picture.html
+else
+  echo "screenshots: no chromium, so none of the web edition (scripts/setup-web.sh installs it)" >&2
+fi
 echo "screenshots in $out"

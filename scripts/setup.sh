@@ -19,6 +19,7 @@ BUILD_PACKAGES=(
   xvfb xauth xdotool xclip sox
   strace
   lintian devscripts x11-utils
+  woff2 tidy python3-fonttools
 )
 needs="Zephyrine needs"
 installing="Installing"

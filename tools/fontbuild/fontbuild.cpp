@@ -19,6 +19,14 @@
 //   namespace NAMESPACE { extern const unsigned char SYMBOL[4096]; }
 //
 // holding the glyphs as 256 x 16 bytes, glyph-major.
+//
+//   fontbuild --ttf INPUT.txt OUTPUT.ttf FAMILY [LICENCE.txt ...]
+//
+// writes the same glyphs as a TrueType font named FAMILY instead (truetype.h), for the web
+// edition's pages: every code page 437 character mapped to its glyph. The notices travel
+// inside it, as the fonts' licences ask of every copy: the source's header from its
+// "Copyright" line up to its "Licence:" line as the copyright, and that line and the texts
+// of the LICENCE files as the licence.
 
 #include <array>
 #include <cstdio>
@@ -29,6 +37,10 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "tools/fontbuild/truetype.h"
+#include "tools/textart/cp437.h"
 
 namespace {
 
@@ -187,6 +199,66 @@ std::string render(const Font& font, const std::string& input_name, const std::s
     return out.str();
 }
 
+// The header's notices: the comment lines from the first that starts "Copyright" up to the
+// one that starts "Licence:" (or a bare "#"), and that line itself.
+struct Notices {
+    std::string copyright, licence;
+};
+Notices notices_of(const std::string& text) {
+    Notices n;
+    std::istringstream in(text);
+    std::string line;
+    bool inCopyright = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("glyph", 0) == 0) break;
+        if (line.empty() || line.front() != '#') continue;
+        const size_t start = line.find_first_not_of("# ");
+        const std::string words = start == std::string::npos ? "" : line.substr(start);
+        if (words.rfind("Licence:", 0) == 0) {
+            n.licence = words;
+            break;
+        }
+        if (words.empty()) {
+            inCopyright = false;
+            continue;
+        }
+        if (words.rfind("Copyright", 0) == 0) inCopyright = true;
+        if (inCopyright) n.copyright += (n.copyright.empty() ? "" : " ") + words;
+    }
+    return n;
+}
+
+bool read_file(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return !in.bad();
+}
+
+// Writes beside the target and renames, so a failed run never leaves a half-written file for
+// the next build to take.
+bool write_file(const std::filesystem::path& output, std::string_view bytes) {
+    std::filesystem::path temp = output;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, output, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
 int fail(const std::string& message) {
     std::cerr << "fontbuild: " << message << '\n';
     return 1;
@@ -195,44 +267,45 @@ int fail(const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        return fail("usage: fontbuild INPUT.txt OUTPUT.cpp NAMESPACE SYMBOL");
+    const bool ttf = argc > 1 && std::string_view(argv[1]) == "--ttf";
+    if (ttf ? argc < 5 : argc != 5) {
+        return fail("usage: fontbuild INPUT.txt OUTPUT.cpp NAMESPACE SYMBOL\n"
+                    "       fontbuild --ttf INPUT.txt OUTPUT.ttf FAMILY [LICENCE.txt ...]");
     }
-    const std::string input = argv[1];
-    const std::filesystem::path output = argv[2];
-    const std::string ns = argv[3];
-    const std::string symbol = argv[4];
+    const int first = ttf ? 2 : 1;
+    const std::string input = argv[first];
+    const std::filesystem::path output = argv[first + 1];
+    const std::string ns = argv[first + 2];
+    const std::string symbol = ttf ? "" : argv[first + 3];
 
-    if (!is_namespace(ns)) return fail("namespace '" + ns + "' is not a C++ namespace name");
-    if (!is_identifier(symbol)) return fail("symbol '" + symbol + "' is not a C++ identifier");
+    if (!ttf && !is_namespace(ns)) return fail("namespace '" + ns + "' is not a C++ namespace name");
+    if (!ttf && !is_identifier(symbol)) return fail("symbol '" + symbol + "' is not a C++ identifier");
 
-    std::ifstream in(input, std::ios::binary);
-    if (!in) return fail("cannot open " + input);
-
+    std::string source;
+    if (!read_file(input, source)) return fail("cannot open " + input);
+    std::istringstream in(source);
     Font font{};
     if (const auto error = parse(in, font)) {
         std::cerr << input << ':' << error->line << ": error: " << error->message << '\n';
         return 1;
     }
-    if (in.bad()) return fail("error reading " + input);
 
-    // Write beside the target and rename, so a failed run never leaves a
-    // half-written source for the next build to compile.
-    const std::string text = render(font, std::filesystem::path(input).filename().string(), ns, symbol);
-    std::filesystem::path temp = output;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return fail("cannot write " + temp.string());
-        out << text;
-        out.close();
-        if (!out) return fail("error writing " + temp.string());
+    std::string text;
+    if (ttf) {
+        Notices notices = notices_of(source);
+        fontbuild::FontNames names{ns, notices.copyright, notices.licence, "1.000"};
+        for (int i = first + 3; i < argc; ++i) {
+            std::string licence;
+            if (!read_file(argv[i], licence)) return fail(std::string("cannot read ") + argv[i]);
+            names.licence += (names.licence.empty() ? "" : "\n\n") + licence;
+        }
+        std::vector<fontbuild::Mapping> mappings;
+        for (const textart::Cp437Character& c : textart::cp437Characters()) mappings.push_back({c.character, c.code});
+        std::vector<uint8_t> bytes = fontbuild::trueTypeOf(std::span<const unsigned char, 4096>(font), mappings, names);
+        text.assign(bytes.begin(), bytes.end());
+    } else {
+        text = render(font, std::filesystem::path(input).filename().string(), ns, symbol);
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, output, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return fail("cannot write " + output.string());
-    }
+    if (!write_file(output, text)) return fail("cannot write " + output.string());
     return 0;
 }

@@ -1,10 +1,5 @@
 #include "tools/pack/issue_extractor.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -22,11 +17,6 @@ namespace pack {
 
 namespace {
 
-// The index names no section; these are the section menu's entries, which the manifest's
-// names stand for.
-constexpr const char* SECTION_NAMES[SECTION_COUNT] = {
-    "Introduction", "uRQ",     "Group Politics", "Area Code Reports", "Game Reviews", "Miscellaneous Articles",
-    "BBS Ads",      "Interviews", "Conclusion"};
 constexpr const char* SPARE_FILE = "data/spare.bin";
 constexpr uint8_t SPARE_BYTE = 0xFF;
 
@@ -45,27 +35,6 @@ std::vector<uint8_t> bytesOf(std::string_view text) { return {text.begin(), text
 // The shown part of a field, in code page 437: what names its files.
 std::string_view shownField(const char (&field)[ENTRY_TEXT_SIZE]) {
   return {field, strnlen(field, ENTRY_TEXT_SIZE)};
-}
-
-// A file name from a title: its ASCII letters and digits, lower case, runs of anything else as
-// one hyphen (apostrophes dropped: "What's new" is whats-new). Nothing in it can name
-// another folder.
-std::string slugOf(std::string_view title) {
-  std::string slug;
-  bool gap = false;
-  for (char c : title) {
-    if (c == '\'') continue;
-    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (!letter) {
-      gap = true;
-      continue;
-    }
-    if (slug.size() >= 40) break;
-    if (gap && !slug.empty()) slug += '-';
-    gap = false;
-    slug += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  }
-  return slug.empty() ? "article" : slug;
 }
 
 // Why the data is not laid out as `build` lays it (one article after another in index order,
@@ -342,83 +311,6 @@ class Extractor {
   std::set<std::string> stems_;
 };
 
-// A file descriptor that closes itself.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(Descriptor&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
-  Descriptor& operator=(Descriptor&&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-[[noreturn]] void cannot(const std::filesystem::path& path, const std::string& what) {
-  throw PackError(path.string(), 0, what + ": " + std::strerror(errno));
-}
-
-// The subfolder `name` of the folder open as `parent`, made when missing; a link there is
-// refused, since following it would write elsewhere.
-Descriptor subfolder(int parent, const std::string& name, const std::filesystem::path& shown) {
-  if (::mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) cannot(shown, "cannot be made");
-  int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ELOOP || errno == ENOTDIR)
-      throw PackError(shown.string(), 0, "is not a folder (a link, or a file): extract writes nothing through it");
-    cannot(shown, "cannot be opened");
-  }
-  return Descriptor(fd);
-}
-
-// Writes a new file beside `name` and renames it into place, so that a link already at
-// `name` is replaced rather than followed.
-void writeAt(int folder, const std::string& name, std::span<const uint8_t> bytes, const std::filesystem::path& shown) {
-  static unsigned serial = 0;
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; fd < 0; ++attempt) {
-    temporary = "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(serial++);
-    fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno != EEXIST || attempt > 100)) cannot(shown, "cannot be written");
-  }
-  auto fail = [&](const char* what) {
-    int error = errno;
-    ::close(fd);
-    ::unlinkat(folder, temporary.c_str(), 0);
-    errno = error;
-    cannot(shown, what);
-  };
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail("cannot be written");
-    done += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) {
-    int error = errno;
-    ::unlinkat(folder, temporary.c_str(), 0);
-    errno = error;
-    cannot(shown, "cannot be written");
-  }
-  if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
-    int error = errno;
-    ::unlinkat(folder, temporary.c_str(), 0);
-    errno = error;
-    cannot(shown, "cannot be put in place");
-  }
-}
-
-// A name the extractor made: one plain name, or a folder and a name, never "." or "..".
-bool plainName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\0') == std::string::npos;
-}
-
 }  // namespace
 
 IssueSources extractSources(std::span<const uint8_t> file, const std::string& name) {
@@ -426,52 +318,7 @@ IssueSources extractSources(std::span<const uint8_t> file, const std::string& na
 }
 
 void writeSources(const IssueSources& sources, const std::filesystem::path& folder, bool force) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::file_status status = fs::status(folder, ec);
-  if (fs::exists(status)) {
-    if (!fs::is_directory(status)) throw PackError(folder.string(), 0, "exists and is not a folder");
-    bool empty = fs::is_empty(folder, ec);
-    if (ec) throw PackError(folder.string(), 0, "cannot be read: " + ec.message());
-    if (!empty && !force)
-      throw PackError(folder.string(), 0,
-                      "is not empty: extract writes into a new or empty folder only (--force writes into it anyway, "
-                      "replacing the files of the same names)");
-  } else {
-    fs::create_directories(folder, ec);
-    if (ec) throw PackError(folder.string(), 0, "cannot be made: " + ec.message());
-  }
-  Descriptor root(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (root.get() < 0) cannot(folder, "cannot be opened");
-
-  std::map<std::string, Descriptor> subfolders;
-  std::vector<std::string> written;
-  try {
-    for (const SourceFile& f : sources.files) {
-      size_t slash = f.path.find('/');
-      std::string sub = slash == std::string::npos ? "" : f.path.substr(0, slash);
-      std::string name = slash == std::string::npos ? f.path : f.path.substr(slash + 1);
-      if (!plainName(name) || (slash != std::string::npos && !plainName(sub)))
-        throw PackError(f.path, 0, "is not a name inside the folder");
-      int at = root.get();
-      if (!sub.empty()) {
-        auto it = subfolders.find(sub);
-        if (it == subfolders.end()) it = subfolders.emplace(sub, subfolder(root.get(), sub, folder / sub)).first;
-        at = it->second.get();
-      }
-      writeAt(at, name, f.bytes, folder / f.path);
-      written.push_back(f.path);
-    }
-  } catch (const PackError& e) {
-    // What is already in the folder is there to stay; the user must know what it is.
-    constexpr size_t NAMED = 10;
-    std::string said = std::string(e.what()) + "\n  stopped with " + std::to_string(written.size()) + " of " +
-                       std::to_string(sources.files.size()) + " files written and no " + EXTRACTED_MANIFEST;
-    for (size_t i = 0; i < written.size() && i < NAMED; ++i) said += (i == 0 ? ": " : ", ") + written[i];
-    if (written.size() > NAMED) said += " and " + std::to_string(written.size() - NAMED) + " more";
-    throw PackError(said);
-  }
-  writeAt(root.get(), EXTRACTED_MANIFEST, bytesOf(sources.manifest), folder / EXTRACTED_MANIFEST);
+  writeFolder(sources.files, {EXTRACTED_MANIFEST, bytesOf(sources.manifest)}, folder, force, "extract");
 }
 
 }  // namespace pack

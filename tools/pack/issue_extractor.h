@@ -10,14 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "tools/pack/folder_writer.h"
+
 namespace pack {
 
 inline constexpr const char* EXTRACTED_MANIFEST = "issue.toml";
-
-struct SourceFile {
-  std::string path;  // within the folder, '/' between names; never leaves it
-  std::vector<uint8_t> bytes;
-};
 
 struct IssueSources {
   std::string manifest;             // the text of issue.toml
@@ -32,10 +29,8 @@ struct IssueSources {
 // heading. A damaged issue gives what can be read and a fault for each thing that cannot.
 IssueSources extractSources(std::span<const uint8_t> file, const std::string& name);
 
-// Writes the files, then the manifest, into `folder`, creating it when it does not exist.
-// Refuses (a PackError, before writing anything) a folder that is not one, or one that holds
-// anything already unless `force`. Nothing is written outside the folder: a link inside it
-// where a subfolder or a file goes is replaced or refused, never followed.
+// Writes the files, then the manifest, into `folder` (see writeFolder: a new or empty folder
+// unless `force`, and nothing written outside it).
 void writeSources(const IssueSources& sources, const std::filesystem::path& folder, bool force);
 
 }  // namespace pack

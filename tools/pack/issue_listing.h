@@ -12,6 +12,12 @@
 
 namespace pack {
 
+// The index names no section; these are the section menu's entries, which a manifest's names
+// stand for and under which the web edition lists the articles.
+inline constexpr const char* SECTION_NAMES[SECTION_COUNT] = {
+    "Introduction", "uRQ",     "Group Politics", "Area Code Reports", "Game Reviews", "Miscellaneous Articles",
+    "BBS Ads",      "Interviews", "Conclusion"};
+
 struct ListedArticle {
   int section = 0;
   int index = 0;

@@ -1,5 +1,5 @@
 // zephy-pack: makes ZEPHY.EXE from the bare program and an issue, and lists the issue
-// inside one.
+// inside one, writes its sources back out, or makes a web edition of it.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -13,6 +13,8 @@
 #include "tools/pack/issue_listing.h"
 #include "tools/pack/manifest.h"
 #include "tools/pack/program_file.h"
+#include "tools/pack/web_edition.h"
+#include "tools/pack/web_font.h"
 
 namespace fs = std::filesystem;
 
@@ -124,10 +126,33 @@ int extract(const fs::path& file, const fs::path& folder, bool force) {
   }
 }
 
+int html(const fs::path& file, const fs::path& folder, bool force) {
+  try {
+    pack::WebEdition edition =
+        pack::webEditionOf(pack::readFileBytes(file), file.filename().string(), pack::EDITION_FONT);
+    if (!edition.nothing) {
+      pack::writeWebEdition(edition, folder, force);
+      std::cout << (folder / pack::WEB_INDEX).string() << ": " << edition.pages
+                << (edition.pages == 1 ? " page" : " pages") << " for " << edition.entries
+                << (edition.entries == 1 ? " entry" : " entries") << " from " << file.string() << ", "
+                << edition.files.size() << " files beside it\n";
+    }
+    for (const std::string& fault : edition.faults) std::cerr << "error: " << fault << '\n';
+    if (edition.faults.empty()) return 0;
+    std::cerr << "zephy-pack: " << file.string() << " is damaged; "
+              << (edition.nothing ? "nothing written" : "wrote what could be read") << '\n';
+    return EXIT_REFUSED;
+  } catch (const pack::PackError& e) {
+    std::cerr << "error: " << e.what() << '\n';
+    return EXIT_REFUSED;
+  }
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
-  CLI::App app{"Zephyrine's issue assembler: puts an issue behind the bare program as ZEPHY.EXE"};
+  CLI::App app{"Zephyrine's issue assembler: puts an issue behind the bare program as ZEPHY.EXE, and reads one\n"
+               "back out: its index, its sources, or a web edition"};
   app.require_subcommand(1);
   app.footer(
       "Each command's own --help says more. How to make an issue, step by step, with every format and\n"
@@ -188,6 +213,28 @@ int run(int argc, char** argv) {
       "Exit codes: 0 extracted whole, 1 damaged or refused, 64 a bad command line.\n"
       "Every format and key is explained in docs/making-an-issue.md.");
 
+  fs::path edited, webFolder;
+  bool webForce = false;
+  CLI::App* htmlCmd =
+      app.add_subcommand("html", "write a static web edition: DIR/index.html and a page an article");
+  htmlCmd->add_option("FILE", edited, "the packed program (ZEPHY.EXE) whose issue to write as web pages")->required();
+  htmlCmd->add_option("DIR", webFolder, "the folder to write into: made when missing, refused when not empty")
+      ->required();
+  htmlCmd->add_flag("--force", webForce,
+                    "write into DIR though it holds files: those of the same names are replaced, the rest left");
+  htmlCmd->footer(
+      "Writes DIR/index.html, the nine sections with each article's title and author, linked to its\n"
+      "page; DIR/articles/*.html, a page an article (once however many entries use it), with its\n"
+      "title, author and section and links back and to the previous and next article: text in a\n"
+      "<pre> as UTF-8, colour text in the VGA's sixteen colours (blinking where it blinks), pictures\n"
+      "as PNG beside the page, shown at 4:3; DIR/zephyrine.css, and the magazine's screen font\n"
+      "(" + std::string(pack::EDITION_FONT.file) + "), in which the pages' text is set so that lines and blocks join. No page\n"
+      "holds a script; a browser opens DIR/index.html from the folder as it is.\n"
+      "A damaged issue: what can be read is written, each entry that cannot is listed without a\n"
+      "page, each fault goes to standard error, and the exit code is 1. Nothing is written outside DIR.\n"
+      "Exit codes: 0 written whole, 1 damaged or refused, 64 a bad command line.\n"
+      "More in docs/making-an-issue.md.");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -212,6 +259,7 @@ int run(int argc, char** argv) {
   if (*buildCmd) return build(manifest, out, program, manifestOptions);
   if (*rawCmd) return raw(issueBin, out, program);
   if (*extractCmd) return extract(extracted, folder, force);
+  if (*htmlCmd) return html(edited, webFolder, webForce);
   return list(listed);
 }
 

@@ -146,6 +146,24 @@ std::string shownFieldText(const char (&field)[ENTRY_TEXT_SIZE]) {
   return textart::cp437ToUtf8(bytes.first(lengthToNul(bytes)));
 }
 
+std::string slugOf(std::string_view title) {
+  std::string slug;
+  bool gap = false;
+  for (char c : title) {
+    if (c == '\'') continue;
+    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!letter) {
+      gap = true;
+      continue;
+    }
+    if (slug.size() >= 40) break;
+    if (gap && !slug.empty()) slug += '-';
+    gap = false;
+    slug += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return slug.empty() ? "article" : slug;
+}
+
 std::string tomlString(std::string_view utf8) {
   std::string out = "\"";
   for (char c : utf8) {

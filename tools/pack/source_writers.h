@@ -44,6 +44,11 @@ std::string fieldText(const char (&field)[ENTRY_TEXT_SIZE]);
 // Only what the magazine shows of it: up to the first NUL.
 std::string shownFieldText(const char (&field)[ENTRY_TEXT_SIZE]);
 
+// A file name from a title (code page 437): its ASCII letters and digits, lower case, runs of
+// anything else as one hyphen (apostrophes dropped: "What's new" is whats-new), at most 40
+// letters; "article" when it has none. Nothing in it can name another folder.
+std::string slugOf(std::string_view title);
+
 // A TOML basic string, quoted, with what TOML must escape escaped.
 std::string tomlString(std::string_view utf8);
 

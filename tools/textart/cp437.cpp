@@ -124,6 +124,13 @@ std::string cp437ToUtf8(std::span<const uint8_t> codes) {
   return out;
 }
 
+std::vector<Cp437Character> cp437Characters() {
+  std::vector<Cp437Character> out;
+  for (int code = 1; code < 256; ++code) out.push_back({fromCp437(static_cast<uint8_t>(code)), static_cast<uint8_t>(code)});
+  for (const Alias& a : ALIASES) out.push_back({a.character, a.code});
+  return out;
+}
+
 std::optional<char32_t> nextUtf8(std::string_view text, size_t& pos) {
   if (pos >= text.size()) return std::nullopt;
   auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };

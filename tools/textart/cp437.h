@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace textart {
 
@@ -17,6 +18,15 @@ std::optional<uint8_t> toCp437(char32_t c);
 // The Unicode character that a code page 437 byte shows; 00h shows as a space.
 char32_t fromCp437(uint8_t code);
 std::string cp437ToUtf8(std::span<const uint8_t> codes);
+
+// Every character that toCp437 takes, each with its code: the glyphs' own characters of codes
+// 01h-FFh, then the look-alikes. What a font needs to map so that any text that the code page
+// says shows in it.
+struct Cp437Character {
+  char32_t character;
+  uint8_t code;
+};
+std::vector<Cp437Character> cp437Characters();
 
 // Strict UTF-8: the next character at `pos`, advancing it, or nothing for a malformed or
 // overlong sequence, a surrogate, or a value beyond U+10FFFF (pos then stays put).

@@ -231,6 +231,7 @@ void writeIssues(const std::string& sample) {
     put("index_loader_fuzz", name, bytes);
     put("listing_fuzz", name, bytes);
     put("extract_fuzz", name, bytes);
+    put("html_fuzz", name, bytes);
   };
   packedSeed("every-kind", miniaturePacked(every));
   packedSeed("one-article", miniaturePacked(one));

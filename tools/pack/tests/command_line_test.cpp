@@ -224,6 +224,56 @@ TEST_F(CommandLineTest, HelpNamesExtractAndTheGuideAndExtractsOwnHelpSaysWhatItW
     EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
 }
 
+// `html` as extract is: the same folder rule, the same damage reported, and its own help.
+TEST_F(CommandLineTest, HtmlWritesAPageAnArticleAndAnIndexThatLinksThem) {
+  ASSERT_EQ(run("build issue/manifest.toml --program zephy"), 0) << err;
+  ASSERT_EQ(run("html ZEPHY.EXE web"), 0) << err;
+  // Eight entries share one text: two pages, the stylesheet and the font beside the index.
+  EXPECT_NE(out.find("web/index.html: 2 pages for 9 entries from ZEPHY.EXE, 4 files beside it"), std::string::npos)
+      << out;
+  EXPECT_EQ(err, "");
+  std::string index = textOf(folder.read("web/index.html"));
+  EXPECT_NE(index.find("<a href=\"articles/title-0.html\">Title 0</a>"), std::string::npos) << index;
+  EXPECT_NE(index.find("<a href=\"articles/title-4.html\">Title 4</a>"), std::string::npos) << index;
+  EXPECT_TRUE(exists("web/articles/title-0.html") && exists("web/articles/title-4.html"));
+  EXPECT_TRUE(exists("web/zephyrine.css"));
+}
+
+TEST_F(CommandLineTest, HtmlRefusesAFolderThatHoldsFilesUnlessForced) {
+  ASSERT_EQ(run("build issue/manifest.toml --program zephy"), 0) << err;
+  folder.write("web/notes.txt", "mine");
+  EXPECT_EQ(run("html ZEPHY.EXE web"), 1);
+  EXPECT_NE(err.find("error: web: is not empty: html writes into a new or empty folder only"), std::string::npos) << err;
+  EXPECT_FALSE(exists("web/index.html"));
+  EXPECT_EQ(run("html ZEPHY.EXE web --force"), 0) << err;
+  EXPECT_TRUE(exists("web/index.html"));
+  EXPECT_EQ(textOf(folder.read("web/notes.txt")), "mine");
+}
+
+TEST_F(CommandLineTest, HtmlOfADamagedIssueWritesWhatItCanAndExits1) {
+  folder.write("bad.bin", std::string("\x02\x00\x41", 3));
+  ASSERT_EQ(run("raw bad.bin --program zephy"), 0) << err;
+  EXPECT_EQ(run("html ZEPHY.EXE web"), 1);
+  EXPECT_NE(err.find("error: the index stops here: the file ends at byte 5003"), std::string::npos) << err;
+  EXPECT_NE(err.find("zephy-pack: ZEPHY.EXE is damaged; wrote what could be read"), std::string::npos) << err;
+  EXPECT_TRUE(exists("web/index.html"));
+  for (const char* file : {"notes.txt", "zephy"}) {
+    folder.write("notes.txt", "just words");
+    EXPECT_EQ(run(std::string("html ") + file + " nothing"), 1) << file;
+    EXPECT_NE(err.find("nothing written"), std::string::npos) << err;
+    EXPECT_FALSE(exists("nothing")) << file;
+  }
+}
+
+TEST_F(CommandLineTest, HelpNamesHtmlAndHtmlsOwnHelpSaysWhatItWrites) {
+  ASSERT_EQ(run("--help"), 0);
+  EXPECT_NE(out.find("html"), std::string::npos) << out;
+  EXPECT_NE(out.find("static web edition"), std::string::npos) << out;
+  ASSERT_EQ(run("html --help"), 0);
+  for (const char* part : {"FILE", "DIR", "--force", "index.html", "No page", "Exit codes"})
+    EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
+}
+
 TEST_F(CommandLineTest, BuildRefusesEveryFileOutsideTheManifestsFolderUnlessAllowed) {
   folder.write("secret.txt", "A file of the editor's own.\n");
   std::filesystem::create_symlink("..", folder / "issue/up");
@@ -268,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, UsageTest,
                          ::testing::Values(Usage{"Nothing", "", 64},
                                            Usage{"UnknownCommand", "pack x", 64,
                                                  "zephy-pack: 'pack' is not a command; the commands are build, raw, "
-                                                 "list, extract\nRun with --help for more information.\n"},
+                                                 "list, extract, html\nRun with --help for more information.\n"},
                                            Usage{"BuildWithoutManifest", "build", 64},
                                            Usage{"BuildToAnEmptyName", "build issue/manifest.toml -o '' --program zephy",
                                                  64, "-o: the file to write has an empty name"},
@@ -278,6 +328,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, UsageTest,
                                            Usage{"ListTwoFiles", "list a b", 64},
                                            Usage{"ExtractWithoutFolder", "extract ZEPHY.EXE", 64},
                                            Usage{"ExtractThreeArguments", "extract a b c", 64},
+                                           Usage{"HtmlWithoutFolder", "html ZEPHY.EXE", 64},
                                            Usage{"UnknownOption", "build issue/manifest.toml --fast", 64},
                                            Usage{"Help", "--help", 0}),
                          [](const auto& info) { return info.param.name; });

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "tools/textart/diagnostics.h"
 #include "tools/textart/tests/fixtures.h"
 
@@ -47,6 +49,22 @@ TEST(Cp437, LookAlikesOfTheGreekGlyphsAreTaken) {
   EXPECT_EQ(toCp437(U'β'), 0xE1);  // the glyph iconv calls ß
   EXPECT_EQ(toCp437(U'μ'), 0xE6);  // the glyph iconv calls µ
   EXPECT_EQ(toCp437(0x2126), 0xEA);
+}
+
+// A font that maps these shows whatever the code page takes: each is a character toCp437
+// takes to its code, every code but 00h is there, and no character twice.
+TEST(Cp437, TheListOfCharactersIsEverythingToCp437Takes) {
+  std::vector<Cp437Character> all = cp437Characters();
+  std::set<char32_t> characters;
+  std::set<int> codes;
+  for (const Cp437Character& c : all) {
+    EXPECT_EQ(toCp437(c.character), c.code) << std::hex << unsigned(c.character);
+    EXPECT_TRUE(characters.insert(c.character).second) << std::hex << unsigned(c.character);
+    codes.insert(c.code);
+  }
+  EXPECT_EQ(codes.size(), 255u);
+  EXPECT_FALSE(codes.count(0));
+  EXPECT_TRUE(characters.count(U'β'));
 }
 
 TEST(Cp437, EncodeLineNamesTheCharacterItCannotShow) {
