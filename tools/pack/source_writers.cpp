@@ -146,20 +146,53 @@ std::string shownFieldText(const char (&field)[ENTRY_TEXT_SIZE]) {
   return textart::cp437ToUtf8(bytes.first(lengthToNul(bytes)));
 }
 
+namespace {
+
+// The accented letters code page 437 has, as the plain ones a file name keeps readable
+// ("Café Zürich" is cafe-zurich, not caf-z-rich).
+struct Plain {
+  char32_t letter;
+  const char* plain;
+};
+constexpr Plain TRANSLITERATED[] = {
+    {U'à', "a"}, {U'á', "a"}, {U'â', "a"}, {U'ä', "a"}, {U'å', "a"}, {U'æ', "ae"}, {U'ç', "c"}, {U'è', "e"},
+    {U'é', "e"}, {U'ê', "e"}, {U'ë', "e"}, {U'ì', "i"}, {U'í', "i"}, {U'î', "i"}, {U'ï', "i"}, {U'ñ', "n"},
+    {U'ò', "o"}, {U'ó', "o"}, {U'ô', "o"}, {U'ö', "o"}, {U'ù', "u"}, {U'ú', "u"}, {U'û', "u"}, {U'ü', "u"},
+    {U'ÿ', "y"}, {U'ß', "ss"}, {U'Ä', "a"}, {U'Å', "a"}, {U'Æ', "ae"}, {U'Ç', "c"}, {U'É', "e"}, {U'Ñ', "n"},
+    {U'Ö', "o"}, {U'Ü', "u"}, {U'ƒ', "f"},
+};
+
+}  // namespace
+
 std::string slugOf(std::string_view title) {
   std::string slug;
   bool gap = false;
-  for (char c : title) {
-    if (c == '\'') continue;
-    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (!letter) {
+  auto add = [&](std::string_view plain) {
+    if (slug.size() >= 40) return;
+    if (gap && !slug.empty()) slug += '-';
+    gap = false;
+    for (char c : plain) slug += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  };
+  for (size_t pos = 0; pos < title.size();) {
+    size_t at = pos;
+    auto c = textart::nextUtf8(title, pos);
+    if (!c) {
+      pos = at + 1;
       gap = true;
       continue;
     }
-    if (slug.size() >= 40) break;
-    if (gap && !slug.empty()) slug += '-';
-    gap = false;
-    slug += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (*c == U'\'') continue;
+    if ((*c >= U'a' && *c <= U'z') || (*c >= U'A' && *c <= U'Z') || (*c >= U'0' && *c <= U'9')) {
+      add(std::string(1, static_cast<char>(*c)));
+      continue;
+    }
+    const Plain* p = std::find_if(std::begin(TRANSLITERATED), std::end(TRANSLITERATED),
+                                  [&](const Plain& t) { return t.letter == *c; });
+    if (p != std::end(TRANSLITERATED)) {
+      add(p->plain);
+    } else {
+      gap = true;
+    }
   }
   return slug.empty() ? "article" : slug;
 }

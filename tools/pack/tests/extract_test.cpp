@@ -99,6 +99,16 @@ TEST(Extract, AnIssueThatBuildMadeComesOutInTheFilesItsEditorWouldWrite) {
   EXPECT_TRUE(e.sources.notes.empty()) << e.sources.notes.front();
 }
 
+// Files are named after their titles with the letters kept readable.
+TEST(Extract, FileNamesKeepAccentedLettersReadable) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Caf\xC3\xA9 Z\xC3\xBCrich", "cafe-zurich"},  {"Stra\xC3\x9F" "e & \xC3\x86gir", "strasse-aegir"},
+      {"The Editor's Note", "the-editors-note"},   {"\xE2\x95\x90\xE2\x95\x90 Menu \xE2\x95\x90\xE2\x95\x90", "menu"},
+      {"\xCE\xB1\xCE\xB2", "article"},                {"", "article"},
+  };
+  for (const auto& [title, slug] : cases) EXPECT_EQ(slugOf(title), slug) << title;
+}
+
 TEST(Extract, TheAnsiCopyShowsEveryCellButFiveGlyphsThatAnsiTakesAsControls) {
   Article a = colour(4, [](int i) { return std::pair<uint8_t, uint8_t>(static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i)); });
   Diagnostics d;
