@@ -102,19 +102,35 @@ def embers(cv, area, seed, every=17, skip=()):
                 cv.put(x, y, ch, c, 0)
 
 
-def iron_band(cv, y0, y1, x0, x1):
-    """Red-hot iron: solid red rows with edges half a cell high and ends cooling into the
-    dark through the shades."""
-    cv.fill(x0, y0, x1 - x0 + 1, y1 - y0 + 1, SPACE, 0, RED)
-    cv.hline(x0, y0 - 1, x1 - x0 + 1, LOWER, RED, 0)
-    cv.hline(x0, y1 + 1, x1 - x0 + 1, UPPER, RED, 0)
-    for x in range(x0, x1 + 1, 1):
-        if (x * 7) % 5 == 0:
-            cv.put(x, y0 - 1, LOWER, 12, 0)            # glowing spots on the top edge
-    for i, cell in enumerate([(DARK, 4, 0), (MEDIUM, 4, 0), (LIGHT, 4, 0)]):
-        for y in range(y0, y1 + 1):
+def iron_band(cv, spans):
+    """Red-hot iron under the menu rows: spans maps each row to its first and last column, so
+    that the bar steps where the rows do. Edges half a cell high, and ends cooling into the
+    dark through the shades wherever they are not the step of the next row's edge."""
+    def inside(x, y):
+        return y in spans and spans[y][0] <= x <= spans[y][1]
+
+    for y, (x0, x1) in spans.items():
+        cv.fill(x0, y, x1 - x0 + 1, 1, SPACE, 0, RED)
+        for i, cell in enumerate([(DARK, 4, 0), (MEDIUM, 4, 0), (LIGHT, 4, 0)]):
             cv.put(x0 - 1 - i, y, *cell)
             cv.put(x1 + 1 + i, y, *cell)
+    for y, (x0, x1) in spans.items():
+        for x in range(x0, x1 + 1):
+            if not inside(x, y - 1):
+                # glowing spots on the top edge
+                cv.put(x, y - 1, LOWER, 12 if (x * 7) % 5 == 0 else RED, 0)
+            if not inside(x, y + 1):
+                cv.put(x, y + 1, UPPER, RED, 0)
+
+
+def label_spans(d, rows):
+    """Each menu row's columns from the cell before its first label to the cell after its
+    last."""
+    spans = {}
+    for y in rows:
+        cells = [(x, x + len(t) - 1) for t, x, ly in d.labels if ly == y]
+        spans[y] = (min(a for a, _ in cells) - 1, max(b for _, b in cells) + 1)
+    return spans
 
 
 def forged(cv, x, y, font=letters.NARROW, gap=3):
@@ -147,7 +163,7 @@ def forged(cv, x, y, font=letters.NARROW, gap=3):
 
 def menu(d):
     cv = Canvas(80, 25)
-    iron_band(cv, 13, 14, 4, 75)
+    iron_band(cv, label_spans(d, (13, 14)))
     for row in (13, 14):
         for a, b in gaps(d, row):
             cv.put((a + b) // 2, row, 0xFA, 12, RED)
@@ -162,8 +178,25 @@ def menu(d):
     flames(cv, 0, 79, 16, 24, seed=4)
     embers(cv, (0, 1, 80, 11), seed=5, every=29)
     embers(cv, (0, 16, 80, 5), seed=9, every=11)
-    hints(cv, (80 - hint_width(MENU_KEYS)) // 2, 0, MENU_KEYS, 12, 8)
+    covered_hints(cv, d, MENU_KEYS, 12, 8)
     return cv
+
+
+def covered_hints(cv, d, keys, key_fg, text_fg):
+    """The key hints on the top row in three groups: the first ends beside the list window's
+    left edge, the last stands beside its right, the rest lie under it, so that the open window
+    hides a hint whole or not at all."""
+    left, right = d.windowX, d.windowX + d.windowWidth    # the window covers left .. right-1
+    first, middle, last = keys[:1], keys[1:-1], keys[-1:]
+    first_x = left - hint_width(first)
+    last_x = 80 - 2 - hint_width(last)
+    # the middle group with as even a gap either side as the columns allow
+    mid_x = (left + last_x - hint_width(middle)) // 2
+    assert first_x >= 0 and last_x >= right, 'the outer hints do not fit beside the window'
+    assert mid_x >= left and mid_x + hint_width(middle) <= right, 'the middle hints stick out'
+    hints(cv, first_x, 0, first, key_fg, text_fg)
+    hints(cv, mid_x, 0, middle, key_fg, text_fg)
+    hints(cv, last_x, 0, last, key_fg, text_fg)
 
 
 def window(d):
