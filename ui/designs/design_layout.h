@@ -102,9 +102,9 @@ inline constexpr DesignLayout DESIGN_LAYOUTS[] = {
         .titleAttr = 0x78, .authorX = 10, .authorY = 17, .authorAttr = 0x78, .textTop = 0, .textAttr = 0x07,
         .textRows = 14,
         .menuItems = {
-            {"Zephyrine", 2, 13}, {"uRQ", 14, 13}, {"Group Politics", 20, 13}, {"Area Code Reports", 37, 13},
-            {"Game Reviews", 57, 13}, {"Misc. Articles", 19, 14}, {"BBS Ads", 36, 14}, {"Interviews", 46, 14},
-            {"Conclusion", 59, 14}, {"Quit!", 72, 14},
+            {"Zephyrine", 7, 13}, {"uRQ", 19, 13}, {"Group Politics", 25, 13}, {"Area Code Reports", 42, 13},
+            {"Game Reviews", 62, 13}, {"Misc. Articles", 11, 14}, {"BBS Ads", 28, 14}, {"Interviews", 38, 14},
+            {"Conclusion", 51, 14}, {"Quit!", 64, 14},
         },
     },
     {  // design 4

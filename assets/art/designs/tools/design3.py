@@ -102,35 +102,19 @@ def embers(cv, area, seed, every=17, skip=()):
                 cv.put(x, y, ch, c, 0)
 
 
-def iron_band(cv, spans):
-    """Red-hot iron under the menu rows: spans maps each row to its first and last column, so
-    that the bar steps where the rows do. Edges half a cell high, and ends cooling into the
-    dark through the shades wherever they are not the step of the next row's edge."""
-    def inside(x, y):
-        return y in spans and spans[y][0] <= x <= spans[y][1]
-
-    for y, (x0, x1) in spans.items():
-        cv.fill(x0, y, x1 - x0 + 1, 1, SPACE, 0, RED)
-        for i, cell in enumerate([(DARK, 4, 0), (MEDIUM, 4, 0), (LIGHT, 4, 0)]):
+def iron_band(cv, y0, y1, x0, x1):
+    """Red-hot iron: solid red rows with edges half a cell high and ends cooling into the
+    dark through the shades."""
+    cv.fill(x0, y0, x1 - x0 + 1, y1 - y0 + 1, SPACE, 0, RED)
+    cv.hline(x0, y0 - 1, x1 - x0 + 1, LOWER, RED, 0)
+    cv.hline(x0, y1 + 1, x1 - x0 + 1, UPPER, RED, 0)
+    for x in range(x0, x1 + 1, 1):
+        if (x * 7) % 5 == 0:
+            cv.put(x, y0 - 1, LOWER, 12, 0)            # glowing spots on the top edge
+    for i, cell in enumerate([(DARK, 4, 0), (MEDIUM, 4, 0), (LIGHT, 4, 0)]):
+        for y in range(y0, y1 + 1):
             cv.put(x0 - 1 - i, y, *cell)
             cv.put(x1 + 1 + i, y, *cell)
-    for y, (x0, x1) in spans.items():
-        for x in range(x0, x1 + 1):
-            if not inside(x, y - 1):
-                # glowing spots on the top edge
-                cv.put(x, y - 1, LOWER, 12 if (x * 7) % 5 == 0 else RED, 0)
-            if not inside(x, y + 1):
-                cv.put(x, y + 1, UPPER, RED, 0)
-
-
-def label_spans(d, rows):
-    """Each menu row's columns from the cell before its first label to the cell after its
-    last."""
-    spans = {}
-    for y in rows:
-        cells = [(x, x + len(t) - 1) for t, x, ly in d.labels if ly == y]
-        spans[y] = (min(a for a, _ in cells) - 1, max(b for _, b in cells) + 1)
-    return spans
 
 
 def forged(cv, x, y, font=letters.NARROW, gap=3):
@@ -163,7 +147,7 @@ def forged(cv, x, y, font=letters.NARROW, gap=3):
 
 def menu(d):
     cv = Canvas(80, 25)
-    iron_band(cv, label_spans(d, (13, 14)))
+    iron_band(cv, 13, 14, 4, 75)
     for row in (13, 14):
         for a, b in gaps(d, row):
             cv.put((a + b) // 2, row, 0xFA, 12, RED)

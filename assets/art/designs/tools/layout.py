@@ -27,12 +27,11 @@ LABELS = [
      ("AC Reports", 46, 2), ("Game Reviews", 60, 2),
      ("Misc. Articles", 8, 21), ("BBS Ads", 26, 21), ("Interviews", 37, 21),
      ("Conclusion", 51, 21), ("Goodbye", 65, 21)],
-    # design 3: its list window stands over columns 12-68 of rows 0-22, so every label lies
-    # wholly under it or wholly beside it, never cut in two by its edge
-    [("Zephyrine", 2, 13), ("uRQ", 14, 13), ("Group Politics", 20, 13),
-     ("Area Code Reports", 37, 13), ("Game Reviews", 57, 13),
-     ("Misc. Articles", 19, 14), ("BBS Ads", 36, 14), ("Interviews", 46, 14),
-     ("Conclusion", 59, 14), ("Quit!", 72, 14)],
+    # design 3
+    [("Zephyrine", 7, 13), ("uRQ", 19, 13), ("Group Politics", 25, 13),
+     ("Area Code Reports", 42, 13), ("Game Reviews", 62, 13),
+     ("Misc. Articles", 11, 14), ("BBS Ads", 28, 14), ("Interviews", 38, 14),
+     ("Conclusion", 51, 14), ("Quit!", 64, 14)],
     # design 4
     [("Introduction", 5, 2), ("uRQ", 20, 2), ("Group Politics", 26, 2),
      ("Area Code Reports", 43, 2), ("Game Reviews", 63, 2),

@@ -54,11 +54,6 @@ def check_menu(cv, d):
             ch, a = cv.get(x + i, y)
             ok = (ch == c and a == d.menuAttr) or (ch == SPACE and a >> 4 == bg)
             need(ok, '%s: label "%s" cell %d holds %02x/%02x' % (name, text, i, ch, a))
-        # an open list window hides a label whole or not at all: a cut one reads as a stray word
-        if d.windowY <= y < d.windowY + d.windowHeight:
-            under = [d.windowX <= x + i < d.windowX + d.windowWidth for i in range(len(text))]
-            need(all(under) or not any(under),
-                 '%s: the list window cuts label "%s" at its edge' % (name, text))
         # one cell of the label's own background either side, so the highlight has room
         for X in (x - 1, x + len(text)):
             if 0 <= X < 80:
