@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "headless_run.h"
+#include "ui/designs/design_layout.h"
 
 using e2e::designShown;
 using e2e::Folder;
@@ -56,7 +57,9 @@ TEST(Browsing, DesignThreesListCoversItsLabelsAndGivesThemBack) {
   auto menu = f.headless(TO_MENU);
   ASSERT_EQ(designShown(menu.screen), 3);
   auto open = f.headless(TO_MENU + " Enter");
-  EXPECT_NE(textAt(open.screen, 13, 19, 3), "uRQ");
+  const MenuItem& urq = DESIGN_LAYOUTS[3].menuItems[1];
+  ASSERT_STREQ(urq.label, "uRQ");
+  EXPECT_NE(textAt(open.screen, urq.y, urq.x, 3), "uRQ");
   auto closed = f.headless(TO_MENU + " Enter Esc");
   EXPECT_EQ(closed.screen, menu.screen);
 }

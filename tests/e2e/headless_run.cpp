@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "content/index/issue_stamp.h"
+#include "ui/designs/design_layout.h"
 
 namespace e2e {
 
@@ -125,13 +126,12 @@ std::string textAt(const std::string& screen, int row, int column, int length) {
 }
 
 int designShown(const std::string& screen) {
-  // Where each design puts its first menu label.
-  struct Place { int row, column; const char* label; };
-  static const Place FIRST_LABEL[5] = {
-      {1, 3, "Introduction"}, {1, 5, "Introduction"}, {2, 8, "Zephyrine"}, {13, 7, "Zephyrine"}, {2, 5, "Introduction"}};
-  for (int d = 0; d < 5; ++d) {
-    const Place& p = FIRST_LABEL[d];
-    if (textAt(screen, p.row, p.column, static_cast<int>(std::string(p.label).size())) == p.label) return d;
+  // Known by its first menu label, where that design's layout puts it.
+  int d = 0;
+  for (const DesignLayout& layout : DESIGN_LAYOUTS) {
+    const MenuItem& p = layout.menuItems[0];
+    if (textAt(screen, p.y, p.x, static_cast<int>(std::string(p.label).size())) == p.label) return d;
+    ++d;
   }
   return -1;
 }

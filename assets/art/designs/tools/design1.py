@@ -176,9 +176,11 @@ def reader(d):
     hrod(cv, 0, 0, 79)
     cv.fill(0, 1, 80, 2, SPACE, 0, PAPER)
     deckle(cv, 3, 0, 79, lower=False)
-    cv.text(d.titleX - 6, d.titleY, "Title", 8, PAPER)
-    cv.text(d.authorX - 3, d.authorY, "By", 8, PAPER)
-    cv.put(0, d.titleY, '¶', 12, PAPER)               # a rubric mark, as scribes made
+    # the labels' capitals in red, as scribes rubricated an initial: a mark of its own beside
+    # the word (a pilcrow in the margin) read as a stray character glued to it
+    for label, x, y in (("Title", d.titleX - 6, d.titleY), ("By", d.authorX - 3, d.authorY)):
+        cv.put(x, y, label[0], 12, PAPER)
+        cv.text(x + 1, y, label[1:], 8, PAPER)
     cv.text(49, 1, "~ Zephyrine ~", INK, PAPER)
     cv.text(51, 2, "the reader", 8, PAPER)
     # the gauge in a brass-bound window

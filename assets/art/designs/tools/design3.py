@@ -162,8 +162,25 @@ def menu(d):
     flames(cv, 0, 79, 16, 24, seed=4)
     embers(cv, (0, 1, 80, 11), seed=5, every=29)
     embers(cv, (0, 16, 80, 5), seed=9, every=11)
-    hints(cv, (80 - hint_width(MENU_KEYS)) // 2, 0, MENU_KEYS, 12, 8)
+    covered_hints(cv, d, MENU_KEYS, 12, 8)
     return cv
+
+
+def covered_hints(cv, d, keys, key_fg, text_fg):
+    """The key hints on the top row in three groups: the first ends beside the list window's
+    left edge, the last stands beside its right, the rest lie under it, so that the open window
+    hides a hint whole or not at all."""
+    left, right = d.windowX, d.windowX + d.windowWidth    # the window covers left .. right-1
+    first, middle, last = keys[:1], keys[1:-1], keys[-1:]
+    first_x = left - hint_width(first)
+    last_x = 80 - 2 - hint_width(last)
+    # the middle group with as even a gap either side as the columns allow
+    mid_x = (left + last_x - hint_width(middle)) // 2
+    assert first_x >= 0 and last_x >= right, 'the outer hints do not fit beside the window'
+    assert mid_x >= left and mid_x + hint_width(middle) <= right, 'the middle hints stick out'
+    hints(cv, first_x, 0, first, key_fg, text_fg)
+    hints(cv, mid_x, 0, middle, key_fg, text_fg)
+    hints(cv, last_x, 0, last, key_fg, text_fg)
 
 
 def window(d):

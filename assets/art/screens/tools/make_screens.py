@@ -296,32 +296,32 @@ def song_screen():
         c.text(SONG_TEXT_X, y + i, line)
     hints(c, 23, [("\u2191\u2193", "choose"), ("Enter", "play"), ("Esc", "keep the old one"),
                   ("F1", "help")])
-    spectrum(c, 4, 2, 72, 5)
+    staff(c, 6, 2, 68)
     return c
 
 
-def spectrum(c, x0, y0, w, h):
-    """A frozen spectrum analyser: bars of half-block pixels, green low, yellow, red at the top,
-    each with a peak mark floating above it."""
-    import math
-    colours = [LGREEN, LGREEN, YELLOW, YELLOW, LRED, LRED]   # by cell row from the bottom
-    r = Rand(77)
-    n = (w + 1) // 3
-    px = 2 * h
-    for i in range(n):
-        t = i / (n - 1)
-        level = 0.55 + 0.4 * math.exp(-3 * t) * math.cos(5 * t) + 0.3 * (r.next(100) / 100.0 - 0.5)
-        hgt = max(2, min(px - 1, int(round(level * px))))
-        pix = PixelLayer(2, px)
-        for k in range(hgt):
-            col = colours[k // 2]
-            pix.set(0, px - 1 - k, col)
-            pix.set(1, px - 1 - k, col)
-        c.pixels(pix, x0 + 3 * i, y0)
-        top_cell = (px - hgt) // 2
-        above = top_cell - 1 - (r.next(3) == 0)
-        if above >= 0:
-            c.text(x0 + 3 * i, y0 + above, "\u2500\u2500", WHITE)
+def staff(c, x0, y0, w):
+    """A few bars of music on a five-line staff across the head of the page: an ornament that
+    keeps still as printed music does (a level meter drawn there looked as if it should move).
+    Thin bar lines between the bars, the thin and thick double bar at the end."""
+    x1 = x0 + w - 1
+    bars = [x0 + w * k // 4 for k in (1, 2, 3)]
+    for i in range(5):
+        y = y0 + i
+        edge = 0 if i == 0 else 2 if i == 4 else 1          # top, bottom or a middle line
+        for x in range(x0, x1 + 1):
+            c.put(x, y, "\u2500", BLUE)
+        c.put(x0, y, "\u250c\u251c\u2514"[edge], BLUE)
+        for x in bars + [x1 - 1]:
+            c.put(x, y, "\u252c\u253c\u2534"[edge], BLUE)
+        c.put(x1, y, "\u2556\u2562\u255c"[edge], BLUE)
+    # a tune that rises and falls, one note or a beamed pair every few columns; the row is
+    # the pitch (lines only, as text mode has no half rows for the spaces between them)
+    tune = [4, 3, 2, 3, 1, 2, 0, 1, 2, 1, 3, 2, 4, 3, 2, 1, 0, 1, 2, 3]
+    xs = [x for x in range(x0 + 3, x1 - 2, 3) if all(abs(x - b) > 1 for b in bars + [x1 - 1])]
+    for k, x in enumerate(xs):
+        pitch = tune[k % len(tune)]
+        c.put(x, y0 + pitch, "\u266b" if k % 3 == 1 else "\u266a", WHITE if k % 4 == 0 else LCYAN)
 
 
 def interface_box():
