@@ -71,6 +71,11 @@ uint8_t Timer::speakerControl() const {
   return port61_;
 }
 
+Nanos Timer::nextInterruptLocked(Nanos after) const {
+  std::lock_guard lock(mutex_);
+  return step(after);
+}
+
 Nanos Timer::seek(Nanos after) const {
   int64_t count = channels_[0].count;
   // k-th interrupt since the load comes at epoch + k * count input clocks.
