@@ -71,10 +71,14 @@ inline void Interrupts::changeInService(uint8_t set, uint8_t clear) {
 
 inline void Interrupts::writeCommand(uint8_t command) {
   // Non-specific end of interrupt: the highest-priority line in service (the lowest bit
-  // set) is done.
+  // set) is done. The timer interrupt sends one for every sample.
   if (command == 0x20) {
     uint8_t isr = inService_.load(std::memory_order_relaxed);
-    if (isr != 0) changeInService(0, static_cast<uint8_t>(isr & -isr));
+    if (!shared_) {
+      inService_.store(static_cast<uint8_t>(isr & (isr - 1)), std::memory_order_relaxed);
+    } else if (isr != 0) {
+      inService_.fetch_and(static_cast<uint8_t>(~(isr & -isr)));
+    }
   } else if ((command & 0xF8) == 0x60) {  // specific end of interrupt
     changeInService(0, static_cast<uint8_t>(1u << (command & 7)));
   }

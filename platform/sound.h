@@ -63,20 +63,28 @@ class SoundBlaster {
   using WriteProbe = std::function<void(uint16_t offset, uint8_t value)>;
   void setWriteProbe(WriteProbe probe) {
     probe_ = std::move(probe);
-    probed_ = static_cast<bool>(probe_);
+    setFlag(PROBED, static_cast<bool>(probe_));
   }
 
  private:
   bool writeAny(uint16_t port, uint8_t value);  // every write, the probe's too
 
+  // The direct DAC's state in one byte, so that its fast path tests one value: whether the
+  // next byte to the write port is a sample, and whether a probe listens.
+  static constexpr uint8_t SAMPLE_NEXT = 1, PROBED = 2;
+  bool sampleNext() const { return dsp_.load(std::memory_order_relaxed) & SAMPLE_NEXT; }
+  void setFlag(uint8_t flag, bool on) {
+    uint8_t s = dsp_.load(std::memory_order_relaxed);
+    dsp_.store(static_cast<uint8_t>(on ? s | flag : s & ~flag), std::memory_order_relaxed);
+  }
+
   uint16_t base_;
-  bool probed_ = false;
   WriteProbe probe_;
   // The write status as it reads: 7Fh, or FFh while the card is stalled.
   std::atomic<uint8_t> writeStatus_{0x7F};
   std::atomic<uint8_t> dac_{0x80};
   std::atomic<bool> speaker_{false};
-  std::atomic<bool> dacByteNext_{false};
+  std::atomic<uint8_t> dsp_{0};
   std::atomic<bool> resetHigh_{false};
   std::atomic<bool> dataReady_{false};  // 0AAh waits after a reset
 };
@@ -117,14 +125,14 @@ inline uint8_t SoundBlaster::read(uint16_t port) {
 // interrupt that drives it is their only writer while music plays, so plain loads and
 // stores do.
 inline SoundBlaster::DirectDac SoundBlaster::writeDirectDac(uint8_t value) {
-  if (probed_) return DirectDac::OTHER;
-  if (dacByteNext_.load(std::memory_order_relaxed)) {
-    dacByteNext_.store(false, std::memory_order_relaxed);
+  uint8_t state = dsp_.load(std::memory_order_relaxed);
+  if (state == SAMPLE_NEXT) {
+    dsp_.store(0, std::memory_order_relaxed);
     dac_.store(value, std::memory_order_relaxed);
     return DirectDac::SAMPLE;
   }
-  if (value != 0x10) return DirectDac::OTHER;
-  dacByteNext_.store(true, std::memory_order_relaxed);
+  if (state != 0 || value != 0x10) return DirectDac::OTHER;
+  dsp_.store(SAMPLE_NEXT, std::memory_order_relaxed);
   return DirectDac::DONE;
 }
 

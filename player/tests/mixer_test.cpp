@@ -14,8 +14,8 @@ uint16_t blockWith(const std::vector<int8_t>& bytes) {
 }
 
 Voice playing(uint16_t segment, uint16_t end, uint8_t volume, uint16_t step = 0x100) {
-  return Voice{.segment = segment, .position = 0, .loopStart = 0, .loopEnd = 0, .step = step, .end = end,
-               .fraction = 0, .volume = volume};
+  return Voice{.segment = segment, .loopStart = 0, .loopEnd = 0, .step = step, .end = end, .volume = volume,
+               .fraction = 0, .position = 0};
 }
 
 ModuleBuilder oneNote() {
