@@ -76,6 +76,22 @@ TEST(Mixer, TheStepAdvancesBeforeTheByteIsRead) {
   }
 }
 
+TEST(Mixer, TheFractionCarriesIntoThePositionWhichWrapsAt64KiB) {
+  // 0FFFEh and a half, one and a half bytes on: the halves carry, and the position runs
+  // past 0FFFFh to 0. The volume beside the position and fraction stays as it was.
+  PlayerPc pcm;
+  std::vector<int8_t> bytes(0x10000, 0);
+  bytes[0] = 100;
+  Voice v = playing(blockWith(bytes), 0xFFFF, 64, 0x0180);
+  v.position = 0xFFFE;
+  v.fraction = 0x80;
+  player.state.voices[0] = v;
+  EXPECT_EQ(mixSample(), 128 + 25);  // byte 0 at volume 64
+  EXPECT_EQ(player.state.voices[0].position, 0);
+  EXPECT_EQ(player.state.voices[0].fraction, 0);
+  EXPECT_EQ(player.state.voices[0].volume, 64);
+}
+
 TEST(Mixer, AOneShotStopsAndStays) {
   PlayerPc pcm;
   player.state.voices[0] = playing(blockWith(std::vector<int8_t>(64, 100)), 10, 64);
