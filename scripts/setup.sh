@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the tools need; `setup.sh bench`
-# adds what only `make bench` uses (DOSBox, to measure the window against, and GNU time).
+# adds what only `make bench` uses (DOSBox, to measure the window against, GNU time, and
+# valgrind to count the sound chain's instructions).
 # As root it runs apt-get itself; as anyone else it prints the one command to run and stops.
 set -euo pipefail
 
@@ -15,7 +16,7 @@ PACKAGES=(
   xvfb xauth xdotool xclip sox
   strace
 )
-BENCH_PACKAGES=(dosbox time)
+BENCH_PACKAGES=(dosbox time valgrind)
 [[ ${1:-} == bench ]] && PACKAGES+=("${BENCH_PACKAGES[@]}")
 
 missing=()
