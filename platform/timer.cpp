@@ -59,6 +59,7 @@ void Timer::loaded(int n, Nanos now) {
   stepNanos_ = step / PIT_HZ;
   stepRemainder_ = step % PIT_HZ;
   cursorValid_ = false;
+  reloaded_ = true;
 }
 
 Timer::Channel Timer::channel(int n) const {

@@ -70,6 +70,7 @@ class Timer {
   Channel channels_[3];
   uint8_t port61_ = 0;
   Nanos epoch_ = 0;  // when channel 0's current count was loaded
+  bool reloaded_ = false;  // channel 0 loaded since runUnshared last looked
 
   // Interrupt k since the load comes at epoch + floor(k x count x 1e9 / PIT_HZ) ns. The
   // last answer `at_`, which holds for any time from `from_` up to it, with the remainder
@@ -117,15 +118,16 @@ template <class Deliver>
 void Timer::runUnshared(Nanos after, Nanos until, Deliver&& deliver) {
   Nanos at = step(after);
   while (at <= until) {
-    // The cursor in memory stays as it is meanwhile: still true, only behind.
+    // The cursor in memory stays as it is meanwhile: still true, only behind. The step
+    // is read where it is (it changes only with a load, which ends this run).
     int64_t remainder = remainder_;
-    const int64_t stepNanos = stepNanos_, stepRemainder = stepRemainder_;
+    reloaded_ = false;
     for (;;) {
       deliver(at);
-      if (!cursorValid_) break;  // channel 0 was loaded: from its new count on
+      if (reloaded_) break;  // channel 0 was loaded: from its new count on
       Nanos last = at;
-      at += stepNanos;
-      remainder += stepRemainder;
+      at += stepNanos_;
+      remainder += stepRemainder_;
       if (remainder >= PIT_HZ) {
         remainder -= PIT_HZ;
         ++at;
