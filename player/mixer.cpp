@@ -1,5 +1,6 @@
 #include "player/mixer.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -14,6 +15,7 @@ namespace {
 // position, the position wraps at 64 KiB, and the volume byte is left as it was.
 constexpr size_t WORD = offsetof(Voice, volume);
 static_assert(offsetof(Voice, fraction) == WORD + 1 && offsetof(Voice, position) == WORD + 2 && WORD % 4 == 0);
+static_assert(std::endian::native == std::endian::little);
 
 uint32_t wordOf(const Voice& v) {
   uint32_t w;
