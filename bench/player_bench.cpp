@@ -169,8 +169,9 @@ void BM_MixSample(benchmark::State& state) {
   for (int v = 0; v < 4; ++v) {
     blocks.push_back(dos::allocateMemory(4096));
     std::memset(pc::blockMemory(blocks.back()), 0x40 + v, 0x10000);
-    player.state.voices[v] = {.segment = blocks.back(), .position = 0, .loopStart = 0, .loopEnd = 60'000,
-                             .step = static_cast<uint16_t>(0x100 + 37 * v), .end = 60'000, .fraction = 0, .volume = 48};
+    player.state.voices[v] = {.segment = blocks.back(), .loopStart = 0, .loopEnd = 60'000,
+                             .step = static_cast<uint16_t>(0x100 + 37 * v), .end = 60'000, .volume = 48,
+                             .fraction = 0, .position = 0};
   }
   for (auto _ : state) benchmark::DoNotOptimize(mixSample());
   state.counters["samples_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every benchmark in one run, then one table of what they measured: the frame renderer and
-# the player (Google Benchmark), zephy-mod against openmpt123, the start-up to the first
-# frame, and the window's CPU and memory against DOSBox's under Xvfb. Run by `make bench`,
+# the player (Google Benchmark), zephy-mod against openmpt123, the instructions an output
+# sample costs the emulated PC (callgrind), the start-up to the first frame, and the
+# window's CPU and memory against DOSBox's under Xvfb. Run by `make bench`,
 # after the build and `scripts/setup.sh bench`. IDLE_SECONDS (default 10) is how long each
 # window figure is measured; RUNS (default 9) how many runs each median takes.
 set -euo pipefail
@@ -19,6 +20,9 @@ echo "Zephyrine benchmarks, $(git log -1 --format='%h %cs' 2>/dev/null || echo '
 echo
 echo "== bench/player-vs-openmpt.sh"
 bench/player-vs-openmpt.sh
+echo
+echo "== bench/sound-chain-instructions.sh"
+bench/sound-chain-instructions.sh
 echo
 echo "== bench/startup.sh"
 bench/startup.sh

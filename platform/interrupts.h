@@ -37,6 +37,10 @@ class Interrupts {
   // Raises IRQ `line`: if the controller lets it through, runs the handler of its vector
   // (8 + line), under the interrupt lock when it is shared, and returns true.
   bool raise(int line);
+  bool shared() const { return shared_; }
+  // raise, for a caller that knows that no other thread delivers interrupts: no lock, and
+  // plain loads and stores of the controller's bits.
+  bool raiseUnshared(int line);
 
  private:
   bool deliver(int line);
@@ -66,14 +70,14 @@ inline void Interrupts::changeInService(uint8_t set, uint8_t clear) {
 }
 
 inline void Interrupts::writeCommand(uint8_t command) {
-  // Non-specific end of interrupt: the highest-priority line in service is done.
+  // Non-specific end of interrupt: the highest-priority line in service (the lowest bit
+  // set) is done. The timer interrupt sends one for every sample.
   if (command == 0x20) {
     uint8_t isr = inService_.load(std::memory_order_relaxed);
-    for (int line = 0; line < 8; ++line) {
-      if (isr & (1u << line)) {
-        changeInService(0, static_cast<uint8_t>(1u << line));
-        break;
-      }
+    if (!shared_) {
+      inService_.store(static_cast<uint8_t>(isr & (isr - 1)), std::memory_order_relaxed);
+    } else if (isr != 0) {
+      inService_.fetch_and(static_cast<uint8_t>(~(isr & -isr)));
     }
   } else if ((command & 0xF8) == 0x60) {  // specific end of interrupt
     changeInService(0, static_cast<uint8_t>(1u << (command & 7)));
@@ -84,6 +88,15 @@ inline bool Interrupts::raise(int line) {
   if (!shared_) return deliver(line);
   std::lock_guard lock(cpuLock_);
   return deliver(line);
+}
+
+inline bool Interrupts::raiseUnshared(int line) {
+  uint8_t bit = static_cast<uint8_t>(1u << line);
+  uint8_t isr = inService_.load(std::memory_order_relaxed);
+  if ((mask_.load(std::memory_order_relaxed) | isr) & bit) return false;
+  inService_.store(static_cast<uint8_t>(isr | bit), std::memory_order_relaxed);
+  vectors_[8 + line].load(std::memory_order_relaxed)();
+  return true;
 }
 
 inline bool Interrupts::deliver(int line) {

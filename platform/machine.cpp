@@ -34,13 +34,35 @@ void Machine::mapPorts() {
   // then the timer, the VGA, the card and the printer ports, in this order.
   for (int n = 0; n < 4; ++n)
     if (printers.base(n) != 0) own(printers.base(n), 3, PortOwner::PRINTERS);
-  if (soundBlaster.base() != 0) own(soundBlaster.base(), 0x10, PortOwner::SOUND_BLASTER);
+  if (soundBlaster.base() != 0) {
+    own(soundBlaster.base(), 0x10, PortOwner::SOUND_BLASTER);
+    own(soundBlaster.base() + 0x0C, 1, PortOwner::DSP_WRITE);
+  }
   own(0x3C0, 0x20, PortOwner::VGA);
   own(0x40, 4, PortOwner::TIMER);
   own(0x61, 1, PortOwner::TIMER);
   own(0x21, 1, PortOwner::PIC_MASK);
   own(0x20, 1, PortOwner::PIC_COMMAND);
 }
+
+void Machine::outpOther(PortOwner owner, uint16_t port, uint8_t value) {
+  switch (owner) {
+    case PortOwner::PIC_COMMAND: interrupts.writeCommand(value); break;
+    case PortOwner::PIC_MASK: interrupts.writeMask(value); break;
+    case PortOwner::TIMER: timer.write(port, value, timerClock()); break;
+    case PortOwner::VGA: worked(); vga.write(port, value); break;
+    case PortOwner::SOUND_BLASTER:
+    case PortOwner::DSP_WRITE:
+      if (soundBlaster.write(port, value)) sent(value);
+      break;
+    case PortOwner::PRINTERS:
+      if (printers.write(port, value)) sent(value);
+      break;
+    case PortOwner::NONE: break;
+  }
+}
+
+void Machine::sentOutsideInterrupt(uint8_t sample) { soundSink_(host_.timerNow(), sample); }
 
 void Machine::int86(uint8_t vector, Regs& regs) {
   if (vector == 0x10) {
@@ -97,16 +119,26 @@ void Machine::copyFrom(uint8_t* destination, uint32_t linear, size_t bytes) {
 Nanos Machine::nextTimerInterrupt() const { return timer.nextInterrupt(lastTimerInterrupt_); }
 
 void Machine::runTimerUntil(Nanos t) {
-  for (;;) {
-    Nanos next = timer.nextInterrupt(lastTimerInterrupt_);
-    if (next > t) break;
-    lastTimerInterrupt_ = next;
-    inInterruptAt_.store(next, std::memory_order_relaxed);
-    // A masked or still-unacknowledged IRQ 0 is simply not taken; the timer goes on.
-    interrupts.raise(0);
+  // While the magazine's own thread delivers the interrupts (here, inside its waits), no
+  // other thread reads the timer or the controller: no lock is taken for each interrupt.
+  if (interrupts.shared()) {
+    for (Nanos next = timer.nextInterrupt(lastTimerInterrupt_); next <= t; next = timer.nextInterrupt(next)) {
+      lastTimerInterrupt_ = next;
+      inInterruptAt_.store(next, std::memory_order_relaxed);
+      // A masked or still-unacknowledged IRQ 0 is simply not taken; the timer goes on.
+      interrupts.raise(0);
+      inInterruptAt_.store(-1, std::memory_order_relaxed);
+      ++timerInterrupts_;
+    }
+    return;
+  }
+  timer.runUnshared(lastTimerInterrupt_, t, [this](Nanos at) {
+    lastTimerInterrupt_ = at;
+    inInterruptAt_.store(at, std::memory_order_relaxed);
+    interrupts.raiseUnshared(0);
     inInterruptAt_.store(-1, std::memory_order_relaxed);
     ++timerInterrupts_;
-  }
+  });
 }
 
 void Machine::deliverInterruptsFromAnotherThread() {

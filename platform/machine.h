@@ -96,9 +96,14 @@ class Machine {
   // Which device answers each I/O port, settled once from the configuration, so that a
   // port access is one look-up rather than a walk past every device.
   enum class PortOwner : uint8_t {
-    NONE, PIC_COMMAND, PIC_MASK, TIMER, VGA, SOUND_BLASTER, PRINTERS,
+    NONE, PIC_COMMAND, PIC_MASK, TIMER, VGA, SOUND_BLASTER, DSP_WRITE, PRINTERS,
   };
   void mapPorts();
+  // The ports that outp does not answer inline.
+  void outpOther(PortOwner owner, uint16_t port, uint8_t value);
+  // A sample reached the DAC or a converter: to the sound sink, with its time.
+  void sent(uint8_t sample);
+  void sentOutsideInterrupt(uint8_t sample);
 
   HostLink& host_;
   std::array<PortOwner, 0x10000> portOwners_;
@@ -113,34 +118,46 @@ class Machine {
 };
 
 // The port bus, here so that the magazine's inp and outp reach a device without a call
-// between: the timer interrupt goes through it several times a sample.
+// between. The timer interrupt uses three ports for every sample: the card's write status
+// (twice), its write port (the direct-DAC command, then the sample) and the interrupt
+// controller's command port (end of interrupt). Those are answered first; every other port
+// goes through the switch.
 inline uint8_t Machine::inp(uint16_t port) {
-  switch (portOwners_[port]) {
+  PortOwner owner = portOwners_[port];
+  if (owner == PortOwner::DSP_WRITE) return soundBlaster.writeStatus();
+  switch (owner) {
     case PortOwner::PIC_COMMAND: return interrupts.inService();
     case PortOwner::PIC_MASK: return interrupts.readMask();
     case PortOwner::TIMER: return timer.read(port);
     case PortOwner::VGA: worked(); return vga.read(port);
-    case PortOwner::SOUND_BLASTER: return soundBlaster.read(port);
+    case PortOwner::SOUND_BLASTER:
+    case PortOwner::DSP_WRITE: return soundBlaster.read(port);
     case PortOwner::PRINTERS: return printers.read(port);
     case PortOwner::NONE: break;
   }
   return 0xFF;  // nothing answers: the bus floats high
 }
 
+// Every call on the way out is the last thing done, so that this path needs no stack frame.
 inline void Machine::outp(uint16_t port, uint8_t value) {
-  switch (portOwners_[port]) {
-    case PortOwner::PIC_COMMAND: interrupts.writeCommand(value); break;
-    case PortOwner::PIC_MASK: interrupts.writeMask(value); break;
-    case PortOwner::TIMER: timer.write(port, value, timerClock()); break;
-    case PortOwner::VGA: worked(); vga.write(port, value); break;
-    case PortOwner::SOUND_BLASTER:
-      if (soundBlaster.write(port, value) && soundSink_) soundSink_(timerClock(), value);
-      break;
-    case PortOwner::PRINTERS:
-      if (printers.write(port, value) && soundSink_) soundSink_(timerClock(), value);
-      break;
-    case PortOwner::NONE: break;
+  PortOwner owner = portOwners_[port];
+  if (owner == PortOwner::DSP_WRITE) {
+    switch (soundBlaster.writeDirectDac(value)) {
+      case SoundBlaster::DirectDac::DONE: return;
+      case SoundBlaster::DirectDac::SAMPLE: return sent(value);
+      case SoundBlaster::DirectDac::OTHER: break;
+    }
+  } else if (owner == PortOwner::PIC_COMMAND) {
+    return interrupts.writeCommand(value);
   }
+  outpOther(owner, port, value);
+}
+
+inline void Machine::sent(uint8_t sample) {
+  if (!soundSink_) return;
+  Nanos at = inInterruptAt_.load(std::memory_order_relaxed);
+  if (at < 0) return sentOutsideInterrupt(sample);
+  soundSink_(at, sample);
 }
 
 inline Nanos Machine::timerClock() const {

@@ -10,17 +10,17 @@ bool SoundBlaster::writeAny(uint16_t port, uint8_t value) {
       if (value & 1) {
         resetHigh_ = true;
       } else if (resetHigh_.exchange(false)) {
-        dacByteNext_ = false;
+        setFlag(SAMPLE_NEXT, false);
         dataReady_ = true;
       }
       break;
     case 0x0C:
-      if (dacByteNext_.load(std::memory_order_relaxed)) {
-        dacByteNext_.store(false, std::memory_order_relaxed);
+      if (sampleNext()) {
+        setFlag(SAMPLE_NEXT, false);
         dac_.store(value, std::memory_order_relaxed);
         return true;
       } else if (value == 0x10) {
-        dacByteNext_.store(true, std::memory_order_relaxed);
+        setFlag(SAMPLE_NEXT, true);
       } else if (value == 0xD1) {
         speaker_ = true;
       } else if (value == 0xD3) {

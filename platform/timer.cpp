@@ -59,6 +59,7 @@ void Timer::loaded(int n, Nanos now) {
   stepNanos_ = step / PIT_HZ;
   stepRemainder_ = step % PIT_HZ;
   cursorValid_ = false;
+  reloaded_ = true;
 }
 
 Timer::Channel Timer::channel(int n) const {
@@ -69,6 +70,11 @@ Timer::Channel Timer::channel(int n) const {
 uint8_t Timer::speakerControl() const {
   Guard lock(*this);
   return port61_;
+}
+
+Nanos Timer::nextInterruptLocked(Nanos after) const {
+  std::lock_guard lock(mutex_);
+  return step(after);
 }
 
 Nanos Timer::seek(Nanos after) const {

@@ -29,6 +29,13 @@ class Timer {
   // Time of the next IRQ 0 after `after` (exclusive), on the current count. Asked for
   // one interrupt after the other, it steps from the last answer without a division.
   Nanos nextInterrupt(Nanos after) const;
+  // Calls deliver(time) for each IRQ 0 after `after` up to `until` (inclusive), in order:
+  // nextInterrupt asked one interrupt after the other, for a caller that knows that no
+  // other thread reads the timer. The step is kept in registers between interrupts; a new
+  // count that deliver loads on channel 0 counts from the next interrupt on, as it would
+  // with nextInterrupt.
+  template <class Deliver>
+  void runUnshared(Nanos after, Nanos until, Deliver&& deliver);
   Nanos period() const;  // of channel 0, rounded to nanoseconds
 
   // Another thread reads the timer from now on (see Machine): take the lock. Set before
@@ -53,6 +60,9 @@ class Timer {
   };
 
   void loaded(int n, Nanos now);
+  Nanos step(Nanos after) const;  // nextInterrupt with the lock held, or none needed
+  void advance() const;           // the cursor one interrupt on
+  Nanos nextInterruptLocked(Nanos after) const;
   Nanos seek(Nanos after) const;
 
   mutable std::mutex mutex_;
@@ -60,6 +70,7 @@ class Timer {
   Channel channels_[3];
   uint8_t port61_ = 0;
   Nanos epoch_ = 0;  // when channel 0's current count was loaded
+  bool reloaded_ = false;  // channel 0 loaded since runUnshared last looked
 
   // Interrupt k since the load comes at epoch + floor(k x count x 1e9 / PIT_HZ) ns. The
   // last answer `at_`, which holds for any time from `from_` up to it, with the remainder
@@ -71,22 +82,65 @@ class Timer {
   int64_t stepNanos_ = POWER_ON_STEP / PIT_HZ, stepRemainder_ = POWER_ON_STEP % PIT_HZ;
 };
 
-// Inline: the machine asks for every interrupt.
+// Inline: the machine asks for every interrupt. Unshared, the common case (the interrupt
+// after the one last answered) is a few additions and takes no lock.
 inline Nanos Timer::nextInterrupt(Nanos after) const {
-  Guard lock(*this);
+  if (shared_) return nextInterruptLocked(after);
+  return step(after);
+}
+
+inline void Timer::advance() const {
+  from_ = at_;
+  at_ += stepNanos_;
+  remainder_ += stepRemainder_;
+  if (remainder_ >= PIT_HZ) {
+    remainder_ -= PIT_HZ;
+    ++at_;
+  }
+}
+
+inline Nanos Timer::step(Nanos after) const {
+  // The common case: the interrupt after the last one answered. One step is more than a
+  // nanosecond (838 ns at the fastest count), so the new answer lies after `after`.
+  if (after == at_ && cursorValid_) {
+    advance();
+    return at_;
+  }
   if (cursorValid_ && after >= from_) {
     if (after < at_) return at_;
-    // The common case: the interrupt after the last one.
-    from_ = at_;
-    at_ += stepNanos_;
-    remainder_ += stepRemainder_;
-    if (remainder_ >= PIT_HZ) {
-      remainder_ -= PIT_HZ;
-      ++at_;
-    }
+    advance();
     if (after < at_) return at_;
   }
   return seek(after);
+}
+
+template <class Deliver>
+void Timer::runUnshared(Nanos after, Nanos until, Deliver&& deliver) {
+  Nanos at = step(after);
+  while (at <= until) {
+    // The cursor in memory stays as it is meanwhile: still true, only behind. The step
+    // is read where it is (it changes only with a load, which ends this run).
+    int64_t remainder = remainder_;
+    reloaded_ = false;
+    for (;;) {
+      deliver(at);
+      if (reloaded_) break;  // channel 0 was loaded: from its new count on
+      Nanos last = at;
+      at += stepNanos_;
+      remainder += stepRemainder_;
+      if (remainder >= PIT_HZ) {
+        remainder -= PIT_HZ;
+        ++at;
+      }
+      if (at > until) {
+        from_ = last;
+        at_ = at;
+        remainder_ = remainder;
+        return;
+      }
+    }
+    at = step(at);
+  }
 }
 
 }  // namespace pc

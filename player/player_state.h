@@ -32,20 +32,23 @@ constexpr int CHANNEL_COUNT = 4;  // channel n drives voice n
 // What the mixer plays on one channel. The sequencer writes it, the mixer advances it.
 struct Voice {
   uint16_t segment = 0;    // memory block of the sample; 0 = silent
-  uint16_t position = 0;   // byte offset of the current sample byte
   uint16_t loopStart = 0;  // where a looping voice starts again
   uint16_t loopEnd = 0;    // where a looping voice wraps; 0 = no loop
   uint16_t step = 0;       // bytes per output sample, 8.8 fixed point
   uint16_t end = 0;        // where the current pass through the sample ends
-  uint8_t fraction = 0;    // 1/256-byte part of the position
+  uint16_t memorySegment = 0;  // see memory below
+  // These three make one aligned 32-bit word, in this order, so that the mixer advances
+  // the position with one addition of step x 256 to it: the fraction's carry goes into the
+  // position, and the position wraps at 64 KiB (see mixer.cpp).
   uint8_t volume = 0;      // mixing factor, taken as signed; 0..63 in normal use
+  uint8_t fraction = 0;    // 1/256-byte part of the position
+  uint16_t position = 0;   // byte offset of the current sample byte
 
   // The mixer's own note of the memory behind `segment`, so that it need not look the
   // block up for every sample: good while the segment is `memorySegment` and no block was
   // allocated or freed since `memoryGeneration` (pc::blockGeneration). Only the mixer
   // writes them; a voice set up afresh, with them zero, is looked up again.
   const uint8_t* memory = nullptr;
-  uint16_t memorySegment = 0;
   uint32_t memoryGeneration = 0;
 };
 

@@ -32,23 +32,24 @@ void writeMaskWithInterruptsOff(uint8_t mask) {
 }  // namespace
 
 // The player's INT 8 handler: one output sample per timer interrupt, and every
-// samplesPerTick-th interrupt a sequencer tick.
+// samplesPerTick-th interrupt a sequencer tick. Nothing that it calls changes the device
+// or its port, so both are read once.
 void timerInterrupt() {
   PlayerState& p = player.state;
-  bool soundBlaster = p.deviceIndex == DEVICE_INDEX_SOUND_BLASTER;
-  if (soundBlaster) {
-    waitForDsp(p.outputPort);
-    pc::outp(p.outputPort, SB_DIRECT_DAC);
+  const uint8_t device = p.deviceIndex;
+  const uint16_t port = p.outputPort;
+  if (device == DEVICE_INDEX_SOUND_BLASTER) {
+    waitForDsp(port);
+    pc::outp(port, SB_DIRECT_DAC);
+    uint8_t value = mixSample();
+    waitForDsp(port);
+    pc::outp(port, value);
+  } else {
+    uint8_t value = mixSample();
+    // Device 0 has no port: the sample is mixed and dropped, while the countdown and the
+    // ticks go on as for any device, so the song keeps its time.
+    if (device >= DEVICE_INDEX_FIRST_LPT && device < DEVICE_COUNT) pc::outp(port, value);
   }
-  uint8_t value = mixSample();
-  if (soundBlaster) {
-    waitForDsp(p.outputPort);
-    pc::outp(p.outputPort, value);
-  } else if (p.deviceIndex >= DEVICE_INDEX_FIRST_LPT && p.deviceIndex < DEVICE_COUNT) {
-    pc::outp(p.outputPort, value);
-  }
-  // Device 0 has no port: the sample is mixed and dropped, while the countdown and the
-  // ticks go on as for any device, so the song keeps its time.
   pc::outp(PIC_COMMAND, END_OF_INTERRUPT);
   p.tickCountdown = static_cast<uint16_t>(p.tickCountdown - 1);
   if (p.tickCountdown == 0) {

@@ -6,8 +6,11 @@
 
 namespace host {
 
+// Room for a few callbacks' worth of samples at the fastest rate the player sets.
+constexpr size_t FIRST_RING = 4096;
+
 AudioConverter::AudioConverter(const AudioConverterOptions& options, pc::Nanos start, uint8_t held)
-    : options_(options), start_(start), held_(held) {
+    : options_(options), start_(start), renderedUntil_(start), held_(held), changes_(FIRST_RING) {
   if (options_.outputRate == 0) options_.outputRate = 48'000;
   double nyquist = options_.outputRate / 2.0;
   if (options_.filterHz > 0 && options_.filterHz < nyquist && options_.filterQ > 0) {
@@ -36,22 +39,31 @@ pc::Nanos AudioConverter::boundary(uint64_t n) const {
 pc::Nanos AudioConverter::endOfNext(size_t count) const { return boundary(rendered_ + count); }
 
 void AudioConverter::hold(pc::Nanos t, uint8_t value) {
-  pc::Nanos from = boundary(rendered_);
-  t = std::max(t, from);
+  t = std::max(t, renderedUntil_);
   // Changes arrive in time order; one that does not would only reorder a single step.
-  if (!changes_.empty() && t < changes_.back().first) t = changes_.back().first;
-  changes_.emplace_back(t, value);
+  if (pending_ > 0 && t < change(pending_ - 1).first) t = change(pending_ - 1).first;
+  if (pending_ == changes_.size()) grow();
+  change(pending_++) = {t, value};
+}
+
+void AudioConverter::grow() {
+  std::vector<Change> bigger(2 * changes_.size());
+  for (size_t n = 0; n < pending_; ++n) bigger[n] = change(n);
+  changes_ = std::move(bigger);
+  first_ = 0;
 }
 
 double AudioConverter::next() {
-  pc::Nanos begin = boundary(rendered_), end = boundary(rendered_ + 1);
+  pc::Nanos begin = renderedUntil_, end = boundary(rendered_ + 1);
   ++rendered_;
+  renderedUntil_ = end;
   // The staircase's area over [begin, end), then its mean.
   double area = 0;
   pc::Nanos t = begin;
-  while (!changes_.empty() && changes_.front().first < end) {
-    auto [at, value] = changes_.front();
-    changes_.pop_front();
+  while (pending_ > 0 && change(0).first < end) {
+    auto [at, value] = change(0);
+    first_ = (first_ + 1) & (changes_.size() - 1);
+    --pending_;
     if (at > t) {
       area += double(held_ - 128) * double(at - t);
       t = at;

@@ -10,9 +10,9 @@
 // (hold); rendering asks for the machine to have run up to endOfNext first.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "platform/clock.h"
 
@@ -47,14 +47,22 @@ class AudioConverter {
   uint8_t held() const { return held_; }
 
  private:
+  using Change = std::pair<pc::Nanos, uint8_t>;
   pc::Nanos boundary(uint64_t n) const;  // start of output sample n
   double next();
+  // The changes still to render, oldest first, in a ring that doubles when it is full and
+  // is never given back: a steady stream of samples (hold runs for every one, inside the
+  // timer interrupt) allocates nothing.
+  Change& change(size_t n) { return changes_[(first_ + n) & (changes_.size() - 1)]; }
+  void grow();
 
   AudioConverterOptions options_;
   pc::Nanos start_;
   uint64_t rendered_ = 0;  // output samples rendered so far
+  pc::Nanos renderedUntil_;  // boundary(rendered_), where what is still to come begins
   uint8_t held_;           // the value at the end of what was rendered
-  std::deque<std::pair<pc::Nanos, uint8_t>> changes_;
+  std::vector<Change> changes_;  // the ring; its size a power of two
+  size_t first_ = 0, pending_ = 0;
   bool filtered_ = false;
   double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;  // normalised biquad
   double z1_ = 0, z2_ = 0;                             // its state (transposed form II)

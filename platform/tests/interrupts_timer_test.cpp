@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "platform/bios_data_area.h"
 #include "platform/dos.h"
@@ -94,6 +95,32 @@ TEST(Timer, InterruptTimesStepWithoutDriftAndAnswerAnyQuestion) {
     EXPECT_EQ(timer.nextInterrupt(expected(1'000'000) - 1), expected(1'000'000)) << c.divisor;
     EXPECT_EQ(timer.nextInterrupt(expected(10)), expected(11)) << c.divisor;
     EXPECT_EQ(timer.nextInterrupt(c.epoch - 1), expected(1)) << c.divisor;
+  }
+}
+
+TEST(Timer, ANewCountLoadedByTheHandlerCountsFromThatInterrupt) {
+  // The fifth interrupt's handler sets a divisor of 75: from its time on, interrupt k
+  // comes at that time + k x 75 input clocks. The same whether or not another thread may
+  // deliver interrupts (with a lock for each, or stepped without one).
+  static std::vector<pc::Nanos> times;
+  for (bool shared : {false, true}) {
+    TestPc pcm;
+    times.clear();
+    dos::setVector(8, [] {
+      times.push_back(pc::machine().timerClock());
+      if (times.size() == 5) program(75);
+      pc::outp(0x20, 0x20);
+    });
+    if (shared) pcm.m->deliverInterruptsFromAnotherThread();
+    program(149);
+    pcm.host.advance(4'000'000);
+    ASSERT_GE(times.size(), 50u) << shared;
+    for (size_t k = 1; k <= times.size(); ++k) {
+      pc::Nanos expected = k <= 5 ? pc::pitTicksToNanos(int64_t(k) * 149)
+                                  : times[4] + pc::pitTicksToNanos(int64_t(k - 5) * 75);
+      ASSERT_EQ(times[k - 1], expected) << "interrupt " << k << (shared ? ", shared" : "");
+    }
+    EXPECT_EQ(pcm.m->timerInterrupts(), times.size()) << shared;
   }
 }
 

@@ -14,8 +14,8 @@ uint16_t blockWith(const std::vector<int8_t>& bytes) {
 }
 
 Voice playing(uint16_t segment, uint16_t end, uint8_t volume, uint16_t step = 0x100) {
-  return Voice{.segment = segment, .position = 0, .loopStart = 0, .loopEnd = 0, .step = step, .end = end,
-               .fraction = 0, .volume = volume};
+  return Voice{.segment = segment, .loopStart = 0, .loopEnd = 0, .step = step, .end = end, .volume = volume,
+               .fraction = 0, .position = 0};
 }
 
 ModuleBuilder oneNote() {
@@ -74,6 +74,22 @@ TEST(Mixer, TheStepAdvancesBeforeTheByteIsRead) {
     }
     EXPECT_EQ(positions, c.positions) << c.step;
   }
+}
+
+TEST(Mixer, TheFractionCarriesIntoThePositionWhichWrapsAt64KiB) {
+  // 0FFFEh and a half, one and a half bytes on: the halves carry, and the position runs
+  // past 0FFFFh to 0. The volume beside the position and fraction stays as it was.
+  PlayerPc pcm;
+  std::vector<int8_t> bytes(0x10000, 0);
+  bytes[0] = 100;
+  Voice v = playing(blockWith(bytes), 0xFFFF, 64, 0x0180);
+  v.position = 0xFFFE;
+  v.fraction = 0x80;
+  player.state.voices[0] = v;
+  EXPECT_EQ(mixSample(), 128 + 25);  // byte 0 at volume 64
+  EXPECT_EQ(player.state.voices[0].position, 0);
+  EXPECT_EQ(player.state.voices[0].fraction, 0);
+  EXPECT_EQ(player.state.voices[0].volume, 64);
 }
 
 TEST(Mixer, AOneShotStopsAndStays) {

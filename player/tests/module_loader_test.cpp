@@ -157,7 +157,7 @@ TEST(ModuleLoader, StandsTheSongAtItsStartAndKeepsWhatTheChannelsRemember) {
   player.sequencer = {.speed = 3, .tick = 2, .rowOffset = 160, .songPosition = 4, .patternDelay = 2};
   player.channels[1].sampleSegment = 0x1234;
   player.channels[1].vibratoCommand = 0x47;
-  player.state.voices[2] = {.segment = 0x1234, .position = 9, .step = 0x100, .volume = 20};
+  player.state.voices[2] = {.segment = 0x1234, .step = 0x100, .volume = 20, .position = 9};
   ASSERT_EQ(pcm.load(song), LOAD_OK);
   EXPECT_EQ(player.sequencer.speed, 6);
   EXPECT_EQ(player.sequencer.tick, 0);

@@ -48,6 +48,14 @@ TEST(AudioConverter, SilenceAndAHeldValueComeOutFlat) {
   }
 }
 
+// Ten thousand changes inside the first millisecond, 0 and 255 by turns, each held 100 ns:
+// more than the converter keeps room for at first.
+std::vector<std::pair<pc::Nanos, uint8_t>> manyChanges() {
+  std::vector<std::pair<pc::Nanos, uint8_t>> changes;
+  for (int i = 0; i < 10'000; ++i) changes.push_back({i * 100, static_cast<uint8_t>(i % 2 ? 255 : 0)});
+  return changes;
+}
+
 TEST(AudioConverter, EachSampleIsTheMeanOfTheStaircaseOverItsSpan) {
   // At 1,000 Hz out, sample n covers [n ms, n+1 ms).
   struct Case {
@@ -59,6 +67,8 @@ TEST(AudioConverter, EachSampleIsTheMeanOfTheStaircaseOverItsSpan) {
       {"a change halfway", {{1'500'000, 192}}, {0.0f, 0.25f, 0.5f}},
       {"two steps inside one sample", {{1'250'000, 255}, {1'750'000, 0}}, {0.0f, (0.5f * 127 / 128) - 0.25f, -1.0f}},
       {"a change before what was rendered counts from now", {{-5, 0}}, {-1.0f, -1.0f, -1.0f}},
+      {"ten thousand changes held before the first is rendered", manyChanges(),
+       {(-1.0f + 127.0f / 128) / 2, 127.0f / 128, 127.0f / 128}},
   };
   for (const Case& c : cases) {
     host::AudioConverter conv(bareHold(1000));
