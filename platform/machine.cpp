@@ -50,7 +50,7 @@ void Machine::outpOther(PortOwner owner, uint16_t port, uint8_t value) {
     case PortOwner::PIC_COMMAND: interrupts.writeCommand(value); break;
     case PortOwner::PIC_MASK: interrupts.writeMask(value); break;
     case PortOwner::TIMER: timer.write(port, value, timerClock()); break;
-    case PortOwner::VGA: worked(); vga.write(port, value); break;
+    case PortOwner::VGA: countActivity(); vga.write(port, value); break;
     case PortOwner::SOUND_BLASTER:
     case PortOwner::DSP_WRITE:
       if (soundBlaster.write(port, value)) sent(value);
@@ -66,17 +66,17 @@ void Machine::sentOutsideInterrupt(uint8_t sample) { soundSink_(host_.timerNow()
 
 void Machine::int86(uint8_t vector, Regs& regs) {
   if (vector == 0x10) {
-    worked();
+    countActivity();
     biosVideoService(*this, regs);
   } else if (vector == 0x16) {
     // A keyboard check counts for itself (noteEmptyKeyboardCheck); a read is work.
-    if (regs.ah() != 0x01 && regs.ah() != 0x11) worked();
+    if (regs.ah() != 0x01 && regs.ah() != 0x11) countActivity();
     biosKeyboardService(*this, regs);
   }
 }
 
 uint8_t Machine::peekb(uint32_t linear) {
-  worked();
+  countActivity();
   linear &= 0xFFFFF;
   if (isBda(linear)) return bda.peekb(static_cast<uint16_t>(linear - 0x400));
   if (isVga(linear)) return vga.readMemory(linear);
@@ -85,7 +85,7 @@ uint8_t Machine::peekb(uint32_t linear) {
 }
 
 void Machine::pokeb(uint32_t linear, uint8_t value) {
-  worked();
+  countActivity();
   linear &= 0xFFFFF;
   if (isBda(linear)) {
     bda.pokeb(static_cast<uint16_t>(linear - 0x400), value);
@@ -97,7 +97,7 @@ void Machine::pokeb(uint32_t linear, uint8_t value) {
 }
 
 void Machine::copyTo(uint32_t linear, const uint8_t* source, size_t bytes) {
-  worked();
+  countActivity();
   if (bytes == 0) return;
   if (isVga(linear) && isVga(linear + bytes - 1)) {
     vga.writeBlock(linear, source, bytes);
@@ -107,7 +107,7 @@ void Machine::copyTo(uint32_t linear, const uint8_t* source, size_t bytes) {
 }
 
 void Machine::copyFrom(uint8_t* destination, uint32_t linear, size_t bytes) {
-  worked();
+  countActivity();
   if (bytes == 0) return;
   if (isVga(linear) && isVga(linear + bytes - 1)) {
     vga.readBlock(linear, destination, bytes);

@@ -92,7 +92,7 @@ class Machine {
   // Counts what the main program does besides checking the keyboard (BIOS calls, memory,
   // the VGA's ports), so that a busy loop can be told from checks between other work.
   // Only the main program's paths count: the timer interrupt uses none of them.
-  void worked() { ++activity_; }
+  void countActivity() { ++activity_; }
   // Which device answers each I/O port, settled once from the configuration, so that a
   // port access is one look-up rather than a walk past every device.
   enum class PortOwner : uint8_t {
@@ -129,7 +129,7 @@ inline uint8_t Machine::inp(uint16_t port) {
     case PortOwner::PIC_COMMAND: return interrupts.inService();
     case PortOwner::PIC_MASK: return interrupts.readMask();
     case PortOwner::TIMER: return timer.read(port);
-    case PortOwner::VGA: worked(); return vga.read(port);
+    case PortOwner::VGA: countActivity(); return vga.read(port);
     case PortOwner::SOUND_BLASTER:
     case PortOwner::DSP_WRITE: return soundBlaster.read(port);
     case PortOwner::PRINTERS: return printers.read(port);
