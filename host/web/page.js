@@ -66,6 +66,7 @@ var Zephy = (function () {
   function draw() {
     if (!frameCanvas.width) return;
     const ratio = window.devicePixelRatio || 1;
+    // The picture's place: the whole window, or what the keys under it leave.
     const box = screen.parentElement === document.body ? { w: window.innerWidth, h: window.innerHeight } :
       { w: screen.parentElement.clientWidth, h: screen.parentElement.clientHeight };
     // The monitor's picture is 4:3 whatever its pixel grid.
@@ -309,7 +310,7 @@ var Zephy = (function () {
           notFetched.set(f.name, 'the page could not hold it (' + e + ')');
         }
       }
-      status(audio.context ? '' : 'Sound starts with your first key or click.');
+      status(audio.context ? '' : 'Press a key or tap to begin; sound starts then.');
       running = true;
       removeRunDependency('zephy-files');
     });
@@ -325,10 +326,31 @@ var Zephy = (function () {
       'The magazine\'s program, zephy.wasm, could not be loaded from the server or did not start:\n' + text);
   };
 
-  // ---- the keyboard and the mouse ----
+  // ---- the keyboard, the keys on the screen, touches and the mouse ----
+
+  // After a normal quit the credits stay, as on the PC, until a key (or a tap) starts it again.
+  function creditsShown() {
+    return state.ended && state.ended.code === 0 && !state.ended.switchedOff;
+  }
+
+  // A key for the PC's keyboard by its KeyboardEvent.code, from the keyboard, the keys on
+  // the screen or a gesture alike: the same scan codes whichever sent it. Returns whether
+  // the PC's keyboard took it.
+  function pressKey(code, modifiers = 0) {
+    audio.start();
+    if (state.ended) {
+      if (creditsShown()) location.reload();
+      return false;
+    }
+    if (!running || !ccall('zephy_key', 'number', ['string', 'number'], [code, modifiers])) return false;
+    wake();
+    return true;
+  }
 
   window.addEventListener('keydown', (e) => {
     audio.start();
+    // The reader has a keyboard after all: the keys on the screen make room for the picture.
+    showKeys(false);
     if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
@@ -337,32 +359,110 @@ var Zephy = (function () {
     // The browser's own shortcuts stay the browser's.
     if (e.ctrlKey || e.metaKey || e.altKey) return;
     if (state.ended) {
-      // After a normal quit the credits stay, as on the PC, until a key starts it again.
-      if (!e.repeat && state.ended.code === 0 && !state.ended.switchedOff) location.reload();
+      if (!e.repeat) pressKey(e.code);
       return;
     }
-    if (!running) return;
     const keypadDigit = /^Numpad([0-9]|Decimal)$/.test(e.code);
     // The keypad's own character tells NumLock best (not every system reports the lock).
     const numLock = keypadDigit ? /^[0-9.,]$/.test(e.key) : e.getModifierState('NumLock');
     const modifiers = (e.shiftKey ? 1 : 0) | (e.getModifierState('CapsLock') ? 2 : 0) | (numLock ? 4 : 0);
     // A held key's repeats come as further keydowns: the keyboard's typematic.
-    if (ccall('zephy_key', 'number', ['string', 'number'], [e.code, modifiers])) {
-      if (!BROWSER_KEYS.has(e.code)) e.preventDefault();
-      wake();
-    }
+    if (pressKey(e.code, modifiers) && !BROWSER_KEYS.has(e.code)) e.preventDefault();
   });
 
+  // The keys on the screen: shown on a screen without a keyboard or a mouse (a phone, a
+  // tablet), and whenever the page is touched; hidden again when a key is typed.
+  const keyStrip = document.getElementById('keys');
+  const stage = screen.parentElement;
+
+  function showKeys(shown) {
+    if (!keyStrip || keyStrip.hidden === !shown) return;
+    keyStrip.hidden = !shown;
+    document.body.classList.toggle('touch', shown);
+    draw();
+  }
+
+  // As a keyboard's typematic: a held arrow or page key repeats after a moment.
+  const REPEAT_DELAY_MS = 400, REPEAT_EVERY_MS = 80;
+
+  if (keyStrip) {
+    for (const button of keyStrip.querySelectorAll('button[data-code]')) {
+      const code = button.dataset.code;
+      let repeat = 0;
+      const release = () => {
+        clearTimeout(repeat);
+        repeat = 0;
+        button.classList.remove('down');
+      };
+      button.addEventListener('pointerdown', (e) => {
+        // Keeps the focus (and so the keyboard's Enter and Space) off the button.
+        e.preventDefault();
+        if (e.pointerType === 'touch') showKeys(true);
+        release();
+        button.classList.add('down');
+        if (button.setPointerCapture) button.setPointerCapture(e.pointerId);
+        pressKey(code);
+        if (button.hasAttribute('data-repeat')) {
+          const again = () => {
+            pressKey(code);
+            repeat = setTimeout(again, REPEAT_EVERY_MS);
+          };
+          repeat = setTimeout(again, REPEAT_DELAY_MS);
+        }
+      });
+      for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) button.addEventListener(type, release);
+      // A click with no pointer behind it is a screen reader's or a switch's press.
+      button.addEventListener('click', (e) => {
+        if (!e.pointerType) pressKey(code);
+      });
+    }
+    const touchScreen = matchMedia('(pointer: coarse)').matches ||
+      (matchMedia('(hover: none)').matches && navigator.maxTouchPoints > 0);
+    showKeys(touchScreen);
+  }
+
+  // On the picture, a finger's tap is Enter; a swipe up or down scrolls as Down or Up do,
+  // a long one (half the picture's height) as PgDn or PgUp.
+  const TAP_SLOP_PX = 12, SWIPE_PX = 30;
+
+  function gestureKey(dx, dy) {
+    if (Math.abs(dx) <= TAP_SLOP_PX && Math.abs(dy) <= TAP_SLOP_PX) return 'Enter';
+    if (Math.abs(dy) < SWIPE_PX || Math.abs(dy) < 2 * Math.abs(dx)) return null;
+    const long = Math.abs(dy) >= screen.getBoundingClientRect().height / 2;
+    if (dy < 0) return long ? 'PageDown' : 'ArrowDown';
+    return long ? 'PageUp' : 'ArrowUp';
+  }
+
+  let touchStart = null;  // the finger on the picture: which, and where it went down
+  stage.addEventListener('pointerdown', (e) => {
+    if (e.pointerType !== 'touch') return;
+    e.preventDefault();
+    showKeys(true);
+    touchStart = e.isPrimary ? { id: e.pointerId, x: e.clientX, y: e.clientY } : null;
+  });
+  stage.addEventListener('pointerup', (e) => {
+    if (e.pointerType !== 'touch' || !touchStart || touchStart.id !== e.pointerId) return;
+    const code = gestureKey(e.clientX - touchStart.x, e.clientY - touchStart.y);
+    touchStart = null;
+    if (code) pressKey(code);
+  });
+  stage.addEventListener('pointercancel', () => { touchStart = null; });
+
+  // A touch lets the page sound only once the finger is lifted.
   window.addEventListener('pointerdown', () => audio.start());
+  window.addEventListener('pointerup', () => audio.start());
 
   let pointerTimer = setTimeout(() => document.body.classList.remove('pointer'), 3000);
-  window.addEventListener('pointermove', () => {
+  window.addEventListener('pointermove', (e) => {
+    if (e.pointerType !== 'mouse') return;
     document.body.classList.add('pointer');
     clearTimeout(pointerTimer);
     pointerTimer = setTimeout(() => document.body.classList.remove('pointer'), 2000);
   });
 
   const fullscreenButton = document.getElementById('fullscreen');
+  // Some phones give a page no fullscreen at all: no button that does nothing.
+  if (fullscreenButton && !document.fullscreenEnabled) fullscreenButton.hidden = true;
   if (fullscreenButton) {
     fullscreenButton.addEventListener('click', (e) => {
       e.stopPropagation();
@@ -370,7 +470,12 @@ var Zephy = (function () {
       fullscreenButton.blur();
     });
   }
-  window.addEventListener('resize', draw);
+  // The picture's place changes with the window, fullscreen, and the keys shown or not.
+  if (typeof ResizeObserver === 'function') {
+    new ResizeObserver(draw).observe(stage);
+  } else {
+    window.addEventListener('resize', draw);
+  }
   document.addEventListener('fullscreenchange', draw);
 
   // Leaving the page switches the machine off, keeping the reader's changed choices as

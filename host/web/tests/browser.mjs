@@ -253,6 +253,29 @@ export class Page {
     await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...base });
   }
 
+  // A phone or a tablet: its screen in CSS pixels, touch in place of the mouse.
+  async emulateTouchScreen(width, height, scale) {
+    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile: true });
+    await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  }
+
+  // A finger down at (x, y), moved by (dx, dy) in `steps` moves, and lifted: a tap when it
+  // does not move.
+  async touch(x, y, { dx = 0, dy = 0, steps = 6 } = {}) {
+    await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    for (let n = 1; n <= (dx || dy ? steps : 0); ++n) {
+      await this.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: x + dx * n / steps, y: y + dy * n / steps }] });
+    }
+    await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+
+  // The box of the element that `selector` finds, in CSS pixels (null when not shown).
+  async box(selector) {
+    return this.evaluate(`(() => { const e = document.querySelector(${JSON.stringify(selector)});
+      if (!e || !e.getClientRects().length) return null;
+      const r = e.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; })()`);
+  }
+
   async screenshot() {
     const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
     return Buffer.from(data, 'base64');

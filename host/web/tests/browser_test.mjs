@@ -4,7 +4,7 @@
 // refuses) must leave the page saying what failed, or running on, never stuck loading.
 //
 // Usage: node browser_test.mjs CASE WEB_DIR BIN_DIR
-//   CASE: walk | sound | reload | errors | page
+//   CASE: walk | sound | reload | errors | page | touch
 // Exit status: 0 passed, 1 failed, 77 skipped (no browser to run, or no web build).
 import { spawnSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdtempSync, mkdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
@@ -92,11 +92,13 @@ async function sameAsHeadless(page, keys, expected, what) {
 }
 
 // Opens the page with ZEPHY.CFG in the browser's storage as given (null: none), `inject` run
-// in each document the tab then loads before any of the page's own script; opened with
+// in each document the tab then loads before any of the page's own script, on a touch
+// screen of [width, height, scale] where `touchScreen` says; opened with
 // ?test, the page gives the tests its state and its picture (window.zephyState, zephyWaiting
 // and zephyFrame), which a reader's page has not.
-async function openMagazine(browser, origin, path, cfg, { inject = null } = {}) {
+async function openMagazine(browser, origin, path, cfg, { inject = null, touchScreen = null } = {}) {
   const page = await browser.newPage();
+  if (touchScreen) await page.emulateTouchScreen(...touchScreen);
   await page.navigate(`${origin}/storage-setup`);  // a page of the same origin, not the magazine
   await page.evaluate(`localStorage.clear(); ${cfg === null ? '' : `localStorage.setItem(${JSON.stringify(storageKeyOf(path))}, ${JSON.stringify(cfg)});`} true`);
   if (inject) await page.send('Page.addScriptToEvaluateOnNewDocument', { source: inject });
@@ -148,6 +150,93 @@ async function walk(browser, origin) {
     await sameAsHeadless(page, typed.join(' '), expected, what);
   }
   await page.close();
+}
+
+// Does `action` once the magazine waits for a key, then waits until it has taken one key
+// more and waits again with its picture on the canvas (or has ended).
+async function byHand(page, action, what) {
+  const before = await page.until('window.zephyState.waitingForKey && window.zephyState', { what: `a key wait before ${what}` });
+  await action();
+  await page.until(`(window.zephyState.keysPressed > ${before.keysPressed} && window.zephyWaiting) ||
+                    (window.zephyState.ended && window.zephyState.pictureCurrent)`,
+  { what: `the magazine to take ${what} and wait again` });
+}
+
+const overlaps = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+
+// On a phone upright and a tablet on its side: the keys on the screen are shown under the
+// picture, which keeps 4:3 in the screen's own pixels and is never covered; from the opening
+// to an article and back by taps, swipes and those keys, the canvas is the headless host's
+// after the same keys; a key typed hides the keys on the screen, a touch shows them again.
+async function touch(browser, origin) {
+  const shots = process.env.ZEPHY_WEB_SCREENSHOTS ? resolve(process.env.ZEPHY_WEB_SCREENSHOTS) : scratch;
+  for (const { name, screen: [width, height, scale], shotAt } of [
+    { name: 'portrait', screen: [390, 844, 3], shotAt: 'a tap: an article' },
+    { name: 'landscape', screen: [1024, 768, 2], shotAt: 'back to the menu' },
+  ]) {
+    const page = await openMagazine(browser, origin, '/index.html', '000000', { touchScreen: [width, height, scale] });
+    const canvas = () => page.box('#screen');
+    const tapOn = async (selector) => {
+      const b = await page.box(selector);
+      if (!b) throw new Error(`${selector} is not shown`);
+      await page.touch(b.x + b.w / 2, b.y + b.h / 2);
+    };
+    const swipe = async (dy) => {
+      const c = await canvas();
+      await page.touch(c.x + c.w / 2, c.y + c.h / 2 - dy / 2, { dy });
+    };
+    const key = (code) => () => tapOn(`#keys button[data-code="${code}"]`);
+    const steps = [
+      [() => tapOn('#screen'), 'Enter', 'a tap: the start screen'],
+      [() => tapOn('#screen'), 'Enter', 'a tap: the menu'],
+      [key('ArrowRight'), 'Right', 'the strip\'s Right: the next section'],
+      [() => tapOn('#screen'), 'Enter', 'a tap: its list'],
+      [async () => swipe(-(await canvas()).h / 4), 'Down', 'a short swipe up: the list moved down'],
+      [() => tapOn('#screen'), 'Enter', 'a tap: an article'],
+      [async () => swipe(-(await canvas()).h / 4), 'Down', 'a short swipe up: the article a line on'],
+      [async () => swipe(-(await canvas()).h * 0.7), 'PgDn', 'a long swipe up: the article a page on'],
+      [async () => swipe((await canvas()).h * 0.7), 'PgUp', 'a long swipe down: the article a page back'],
+      [key('End'), 'End', 'the strip\'s End: the article\'s end'],
+      [key('Escape'), 'Esc', 'the strip\'s Esc: back to the list'],
+      [key('Escape'), 'Esc', 'back to the menu'],
+    ];
+    await page.until('window.zephyState.firstFrameAt', { what: 'the first frame' });
+    const status = await page.evaluate(statusShown);
+    check(/press a key or tap to begin; sound starts then/i.test(status), `${name}: the line under the picture says how to begin (${JSON.stringify(status)})`);
+    const typed = [];
+    let previous = null;
+    for (const [action, headlessKey, what] of steps) {
+      typed.push(headlessKey);
+      const expected = headless(typed.join(' '));
+      if (previous) check(compareFrames(previous, expected.png).differing !== 0, `${name}, ${what}: the screen changes`);
+      previous = expected.png;
+      await byHand(page, action, what);
+      await sameAsHeadless(page, typed.join(' '), expected, `${name}, ${what}`);
+      if (what === shotAt) {
+        // After the browser's own moment of showing the tapped key pressed.
+        await new Promise((r) => setTimeout(r, 300));
+        const file = join(shots, `web-touch-${name}.png`);
+        writeFileSync(file, await page.screenshot());
+        console.log(`  the page on the ${name} screen: ${file}`);
+      }
+    }
+    const [c, strip, line, stage] = [await canvas(), await page.box('#keys'), await page.box('#bar'), await page.box('#stage')];
+    const shape = await page.evaluate(`(() => { const c = document.getElementById('screen'); return { pw: c.width, ph: c.height }; })()`);
+    check(strip !== null && !overlaps(c, strip) && !overlaps(c, line) && strip.y + strip.h <= height + 0.5,
+      `${name}: the keys (${JSON.stringify(strip)}) and the line (${JSON.stringify(line)}) are under the picture (${JSON.stringify(c)}), not over it`);
+    check(Math.abs(c.w * 3 - c.h * 4) <= 4 && Math.abs(c.w - Math.floor(Math.min(stage.w, stage.h * 4 / 3))) <= 1 && shape.pw === Math.round(c.w * scale) && shape.ph === Math.round(c.h * scale),
+      `${name}: the picture is 4:3, as large as the room above the keys (${stage.w}x${stage.h}) allows: ${c.w}x${c.h} CSS pixels, ${shape.pw}x${shape.ph} on the screen`);
+    if (name === 'portrait') {
+      await page.key('F1');
+      await page.until('document.getElementById("keys").hidden', { what: 'the keys on the screen hidden after a typed key' });
+      const room = await page.box('#stage');
+      check(room.h === height && room.w === width, `a typed key hides the keys on the screen; the picture has all the window (${room.w}x${room.h})`);
+      await page.touch(5, 5);
+      await page.until('!document.getElementById("keys").hidden', { what: 'the keys on the screen back after a touch' });
+      check(true, 'a touch shows the keys on the screen again');
+    }
+    await page.close();
+  }
 }
 
 async function sound(browser, origin) {
@@ -266,6 +355,7 @@ async function pageItself(browser, origin) {
   await reader.close();
   const page = await openMagazine(browser, origin, '/index.html', '000000');
   await type(page, 'Space');
+  check(await page.evaluate('document.getElementById("keys").hidden'), 'with a mouse and a keyboard, the page shows no keys on the screen');
   // 4:3, as large as fits and centred, in the screen's own pixels, at any size.
   for (const [width, height, scale] of [[1024, 768, 1], [1366, 600, 1], [700, 900, 2], [1000, 650, 1.5]]) {
     await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile: false });
@@ -362,7 +452,7 @@ function badInput() {
   ];
 }
 
-const cases = { walk, sound, reload, errors, page: pageItself };
+const cases = { walk, sound, reload, errors, page: pageItself, touch };
 if (!cases[caseName]) {
   console.error(`usage: browser_test.mjs ${Object.keys(cases).join('|')} WEB_DIR BIN_DIR`);
   process.exit(64);
