@@ -313,8 +313,20 @@ var Zephy = (function () {
       status(audio.context ? '' : 'Press a key or tap to begin; sound starts then.');
       running = true;
       removeRunDependency('zephy-files');
+      keepForOffline();
     });
   });
+
+  // After the first visit the browser keeps the page, the program, the issue and the songs
+  // (service_worker.js beside this page), and the magazine opens with the network off.
+  // Registered once the issue is in: its fetches then come out of the browser's cache.
+  // Only a secure origin (https, or this machine's own address) may have one.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('service_worker.js').catch((e) => {
+      console.warn('zephy: the page will not be kept for reading offline:', e && e.message ? e.message : e);
+    });
+  }
 
   Module.onAbort = function (what) {
     running = false;

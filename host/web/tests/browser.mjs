@@ -12,13 +12,16 @@ export class BrowserUnavailable extends Error {}
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.png': 'image/png',
+  '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `root` on 127.0.0.1 at a free port; `routes` maps a path to a folder of its own.
+// `requests` lists every path asked for, in order.
 export function serve(root, routes = {}) {
+  const requests = [];
   const server = createServer((req, res) => {
     let path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    requests.push(path);
     let base = root;
     for (const [prefix, folder] of Object.entries(routes)) {
       if (path.startsWith(prefix)) {
@@ -39,7 +42,7 @@ export function serve(root, routes = {}) {
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({ origin: `http://127.0.0.1:${server.address().port}`, close: () => server.close() });
+      resolve({ origin: `http://127.0.0.1:${server.address().port}`, requests, close: () => server.close() });
     });
   });
 }

@@ -4,7 +4,7 @@
 // refuses) must leave the page saying what failed, or running on, never stuck loading.
 //
 // Usage: node browser_test.mjs CASE WEB_DIR BIN_DIR
-//   CASE: walk | sound | reload | errors | page | touch
+//   CASE: walk | sound | reload | errors | page | touch | offline
 // Exit status: 0 passed, 1 failed, 77 skipped (no browser to run, or no web build).
 import { spawnSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdtempSync, mkdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
@@ -20,6 +20,8 @@ const webDir = resolve(webDirArg ?? 'build/web');
 const binDir = resolve(binDirArg ?? 'build/bin');
 const SONGS = ['zephy1.mod', 'zephy2.mod', 'zephy3.mod', 'zephy4.mod', 'zephy5.mod'];
 const PAGE_FILES = ['index.html', 'zephy.js', 'zephy.wasm', 'audio_worklet.js'];
+// What installs the page and keeps it for reading offline.
+const KEEPING_FILES = ['service_worker.js', 'zephyrine.webmanifest', 'icon-192.png', 'icon-512.png'];
 // The page's key for ZEPHY.CFG: per folder of the site, as the page keeps it.
 const storageKeyOf = (path) => `zephyrine:${path.replace(/[^/]*$/, '')}ZEPHY.CFG`;
 
@@ -39,12 +41,13 @@ function check(ok, what) {
 }
 
 // A folder as a reader has it: the issue, the songs, and ZEPHY.CFG as given (or none); and,
-// `served`, the page's own files beside them, linked (the server only reads them). `files`
-// puts other bytes in place of one of them (a Buffer) or leaves it out (null).
-function issueFolder(name, { cfg = null, files = {}, served = false } = {}) {
+// `served`, the page's own files beside them, linked (the server only reads them), with
+// what keeps it offline where `kept`. `files` puts other bytes in place of one of them (a
+// Buffer) or leaves it out (null).
+function issueFolder(name, { cfg = null, files = {}, served = false, kept = false } = {}) {
   const dir = join(scratch, name);
   mkdirSync(dir, { recursive: true });
-  for (const f of [...(served ? PAGE_FILES : []), 'ZEPHY.EXE', ...SONGS]) {
+  for (const f of [...(served ? PAGE_FILES : []), ...(kept ? KEEPING_FILES : []), 'ZEPHY.EXE', ...SONGS]) {
     if (f in files) {
       if (files[f]) writeFileSync(join(dir, f), files[f]);
     } else if (existsSync(join(webDir, f))) {
@@ -237,6 +240,110 @@ async function touch(browser, origin) {
     }
     await page.close();
   }
+}
+
+// The network on and off for the page and for its service worker, whose own fetches the
+// page's emulated conditions do not reach.
+function network(browser, page) {
+  const workers = new Map();
+  return async (online) => {
+    const conditions = { offline: !online, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
+    await page.send('Network.emulateNetworkConditions', conditions);
+    const { targetInfos } = await browser.send('Target.getTargets');
+    for (const t of targetInfos.filter((t) => t.type === 'service_worker')) {
+      if (!workers.has(t.targetId)) {
+        const { sessionId } = await browser.send('Target.attachToTarget', { targetId: t.targetId, flatten: true });
+        await browser.send('Network.enable', {}, sessionId);
+        workers.set(t.targetId, sessionId);
+      }
+      await browser.send('Network.emulateNetworkConditions', conditions, workers.get(t.targetId));
+    }
+    return workers.size;
+  };
+}
+
+// The files the page's tab was given since `since`, each with whether its service worker gave it.
+function answers(browser, page) {
+  const seen = new Map();
+  browser.listeners.add((m) => {
+    if (m.sessionId === page.sessionId && m.method === 'Network.responseReceived') {
+      seen.set(new URL(m.params.response.url).pathname.replace(/^.*\//, ''), !!m.params.response.fromServiceWorker);
+    }
+  });
+  return seen;
+}
+
+// Installable, and kept after one visit: with the network off (for the page and its service
+// worker, and nothing reaching the server) a reload runs the magazine from the kept files, the
+// canvas the headless host's; back online, a new ZEPHY.EXE on the server is the one the next
+// visit reads, and the one kept for the next time offline.
+async function offline(browser, origin, _rows, server) {
+  const folder = '/offline/';
+  const page = await openMagazine(browser, origin, `${folder}index.html`, '000000');
+  await page.send('Network.enable');
+  const given = answers(browser, page);
+  const manifest = await page.send('Page.getAppManifest');
+  const parsed = JSON.parse(manifest.data || '{}');
+  check(manifest.errors.length === 0 && parsed.name === 'Zephyrine' && parsed.theme_color && parsed.start_url,
+    `the page names its manifest, which reads without errors: ${JSON.stringify(manifest.errors)} (${parsed.name}, ${parsed.theme_color})`);
+  const icons = await page.evaluate(`Promise.all(${JSON.stringify((parsed.icons ?? []).map((i) => i.src))}.map(async (src) => {
+    const b = await createImageBitmap(await (await fetch(src)).blob()); return src + ' ' + b.width + 'x' + b.height; }))`);
+  check(icons.includes('icon-192.png 192x192') && icons.includes('icon-512.png 512x512'), `its icons are the project's, 192 and 512 pixels square (${icons.join(', ')})`);
+  const everything = ['index.html', 'zephy.js', 'zephy.wasm', 'audio_worklet.js', 'ZEPHY.EXE', ...SONGS];
+  const keptFiles = `(async () => { const kept = [];
+    for (const name of await caches.keys()) for (const r of await (await caches.open(name)).keys()) kept.push(new URL(r.url).pathname);
+    return kept; })()`;
+  const kept = await page.until(`${keptFiles}.then((kept) => ${JSON.stringify(everything.map((f) => folder + f))}.every((f) => kept.includes(f)) && kept)`,
+    { what: 'the service worker to keep the page, its program, the issue and the songs' });
+  check(true, `after one visit the browser keeps ${kept.length} files: ${kept.join(' ')}`);
+  await page.until('navigator.serviceWorker.controller !== null', { what: 'the service worker to serve the page' });
+
+  const turn = network(browser, page);
+  const visit = async (what, keys, expected, offlineNow) => {
+    given.clear();
+    const asked = server.requests.length;
+    await page.reload();
+    for (const k of keys.split(' ')) await type(page, k);
+    await sameAsHeadless(page, keys, expected, what);
+    // The worklet's module is fetched for the audio thread, out of the tab's sight: that it
+    // loads with nothing reaching the server is what tells that the worker gave it.
+    const seen = everything.filter((f) => f !== 'audio_worklet.js');
+    const fromWorker = seen.filter((f) => given.get(f) === true);
+    if (offlineNow) {
+      await page.until('Zephy.audio.ready', { what: 'the sound output offline' });
+      check(await page.evaluate('Zephy.audio.node instanceof AudioWorkletNode'), `${what}: the sound plays through audio_worklet.js`);
+      // The browser's own look for a newer service_worker.js, outside the page's and the
+      // worker's network, may reach it: nothing the magazine reads.
+      const reached = server.requests.slice(asked).filter((path) => path !== `${folder}service_worker.js`);
+      check(reached.length === 0, `${what}: nothing of the page's reached the server (${reached.join(' ')})`);
+      check(fromWorker.length === seen.length, `${what}: every file came from the service worker (${fromWorker.join(' ')})`);
+    } else {
+      check(server.requests.slice(asked).includes(`${folder}ZEPHY.EXE`), `${what}: ZEPHY.EXE was asked of the server`);
+    }
+  };
+  const keys = 'Space Space Enter';
+  const before = headless(keys);
+  const workers = await turn(false);
+  check(workers > 0, `the network is off for the page and its service worker (${workers})`);
+  await visit('offline after one visit', keys, before, true);
+
+  // A new issue on the server: the first article's title (40 bytes behind the index's first
+  // count) is another.
+  const exe = readFileSync(join(webDir, 'ZEPHY.EXE'));
+  const issueAt = Number(/issue at (\d+)/.exec(spawnSync(join(binDir, 'zephy-pack'), ['list', join(webDir, 'ZEPHY.EXE')], { encoding: 'utf8' }).stdout ?? '')?.[1]);
+  const next = Buffer.from(exe);
+  next.fill(0, issueAt + 2, issueAt + 42);
+  next.write('The next issue, put in place', issueAt + 2, 'latin1');
+  const served = join(scratch, 'served-offline', 'ZEPHY.EXE');
+  rmSync(served);
+  writeFileSync(served, next);
+  const after = headless(keys, { files: { 'ZEPHY.EXE': next } });
+  check(compareFrames(before.png, after.png).differing !== 0, 'the new issue shows another list');
+  await turn(true);
+  await visit('online again, with a new ZEPHY.EXE on the server', keys, after, false);
+  await turn(false);
+  await visit('offline again: the kept issue is the new one', keys, after, true);
+  await page.close();
 }
 
 async function sound(browser, origin) {
@@ -452,7 +559,12 @@ function badInput() {
   ];
 }
 
-const cases = { walk, sound, reload, errors, page: pageItself, touch };
+const cases = { walk, sound, reload, errors, page: pageItself, touch, offline };
+// Folders of their own that a case's server serves beside build/web/.
+const routesOf = {
+  errors: (rows) => Object.fromEntries(rows.map((row) => [`/${row.name}/`, issueFolder(`served-${row.name}`, { files: row.files, served: true })])),
+  offline: () => ({ '/offline/': issueFolder('served-offline', { served: true, kept: true }) }),
+};
 if (!cases[caseName]) {
   console.error(`usage: browser_test.mjs ${Object.keys(cases).join('|')} WEB_DIR BIN_DIR`);
   process.exit(64);
@@ -461,10 +573,10 @@ if (!cases[caseName]) {
 let browser = null, server = null, status = 0;
 try {
   const rows = caseName === 'errors' ? badInput() : [];
-  server = await serve(webDir, Object.fromEntries(rows.map((row) => [`/${row.name}/`, issueFolder(`served-${row.name}`, { files: row.files, served: true })])));
+  server = await serve(webDir, routesOf[caseName]?.(rows) ?? {});
   browser = await Browser.launch();
   console.log(`${browser.version.product} at ${server.origin}`);
-  await cases[caseName](browser, server.origin, rows);
+  await cases[caseName](browser, server.origin, rows, server);
   status = failures ? 1 : 0;
 } catch (e) {
   if (e instanceof BrowserUnavailable) {
