@@ -2,7 +2,7 @@
 // the songs into the emulated PC's folder, puts back what the magazine kept in the
 // browser's storage (ZEPHY.CFG), and then gives the web host its canvas, its sound, the
 // keyboard and the pause between the magazine's steps (library.js calls in here).
-/* global Module, FS, addRunDependency, removeRunDependency, ccall */
+/* global Module, FS, addRunDependency, removeRunDependency, ccall, UTF8ToString */
 var Zephy = (function () {
   'use strict';
 
@@ -41,18 +41,34 @@ var Zephy = (function () {
   const state = {
     waitingForKey: false, pictureCurrent: false, keysPressed: 0, frame: 0, samplesSent: 0,
     audioRate: 0, framesAhead: 0, framesDropped: 0, framesShown: 0, ended: null,
-    firstFrameAt: null,
+    firstFrameAt: null, screenChanges: 0,
   };
 
   let pendingWake = null;
   let running = false;
 
-  function status(text) {
+  // The line under the picture: what stands (how to begin, how to close the credits), and
+  // for a moment a passing word (the text copied) in its place.
+  let standingStatus = '';
+  let passingTimer = 0;
+  function showStatus(text) {
     const s = document.getElementById('status');
     if (s) {
       s.textContent = text;
       s.hidden = !text;
     }
+  }
+  function status(text) {
+    standingStatus = text;
+    if (!passingTimer) showStatus(text);
+  }
+  function passingStatus(text) {
+    clearTimeout(passingTimer);
+    showStatus(text);
+    passingTimer = setTimeout(() => {
+      passingTimer = 0;
+      showStatus(standingStatus);
+    }, 2500);
   }
 
   function showMessage(text) {
@@ -98,6 +114,8 @@ var Zephy = (function () {
   }
 
   function present(pixels, width, height) {
+    screenShows.picture = width === 320 && height === 200;
+    if (!screenShows.picture) screenShows.opening = false;
     if (frameCanvas.width !== width || frameCanvas.height !== height) {
       frameCanvas.width = width;
       frameCanvas.height = height;
@@ -131,6 +149,142 @@ var Zephy = (function () {
       document.exitFullscreen().catch(() => {});
     } else if (document.documentElement.requestFullscreen) {
       document.documentElement.requestFullscreen().catch(() => {});
+    }
+  }
+
+  // ---- what the screen says, for screen readers and the clipboard ----
+
+  // What the canvas shows: a picture (mode 13h) or text; and whether it is still the opening,
+  // all the magazine shows before its first text screen.
+  const screenShows = { picture: false, opening: true };
+  const spokenHighlight = element('spoken-highlight', 'p');
+  const spokenLines = element('spoken-lines', 'div');
+  // The screen is read once it has been still this long (a held key's scrolling is one
+  // announcement, not one a line), and at the latest this long after it began to change
+  // (a picture that moves for ever).
+  const STILL_MS = 300, LONGEST_WAIT_MS = 2000;
+  const reading = { timer: 0, changedAt: 0, firstChangeAt: 0, text: null };
+
+  function screenChanged() {
+    reading.changedAt = performance.now();
+    if (reading.timer) return;
+    reading.firstChangeAt = reading.changedAt;
+    reading.timer = setTimeout(readWhenStill, STILL_MS);
+  }
+
+  function readWhenStill() {
+    const now = performance.now();
+    const still = now - reading.changedAt, waited = now - reading.firstChangeAt;
+    if (still < STILL_MS && waited < LONGEST_WAIT_MS) {
+      reading.timer = setTimeout(readWhenStill, Math.min(STILL_MS - still, LONGEST_WAIT_MS - waited));
+      return;
+    }
+    reading.timer = 0;
+    readScreen();
+  }
+
+  // A line as a voice says it: box drawing, blocks and bullets are the picture's, not its
+  // words; runs of spaces are one.
+  function spoken(line) {
+    return line.replace(/[\u2500-\u25ff\u2219\u00b7\u2022]+/g, ' ').replace(/\s+/g, ' ').trim();
+  }
+  const HAS_WORDS = /[\p{L}\p{N}]/u;
+
+  // The lines in `box`, one paragraph each, changed to `lines` keeping every paragraph whose
+  // line stays (the longest run in order): a screen reader announces only the paragraphs
+  // added, so a scroll by a line says the one new line.
+  function showLines(box, lines) {
+    const nodes = Array.from(box.children);
+    const old = nodes.map((n) => n.textContent);
+    const n = old.length, m = lines.length;
+    const common = Array.from({ length: n + 1 }, () => new Uint16Array(m + 1));
+    for (let i = n - 1; i >= 0; --i) {
+      for (let j = m - 1; j >= 0; --j) {
+        common[i][j] = old[i] === lines[j] ? common[i + 1][j + 1] + 1 : Math.max(common[i + 1][j], common[i][j + 1]);
+      }
+    }
+    const kept = new Array(m).fill(null);
+    for (let i = 0, j = 0; i < n && j < m;) {
+      if (old[i] === lines[j]) {
+        kept[j++] = nodes[i++];
+      } else if (common[i + 1][j] >= common[i][j + 1]) {
+        ++i;
+      } else {
+        ++j;
+      }
+    }
+    const keep = new Set(kept);
+    for (const node of nodes) if (!keep.has(node)) node.remove();
+    let next = box.firstChild;
+    lines.forEach((line, j) => {
+      if (kept[j]) {
+        next = kept[j].nextSibling;
+      } else {
+        const p = document.createElement('p');
+        p.textContent = line;
+        box.insertBefore(p, next);
+      }
+    });
+  }
+
+  function readScreen() {
+    // Called straight, not by ccall: while the program sleeps, ccall hands back a promise.
+    const parts = UTF8ToString(Module._zephy_read_screen()).split('\f');
+    if (parts.length !== 3) return;
+    const said = (lines) => lines.split('\n').map(spoken).filter(Boolean).join(', ');
+    const [highlight, title, text] = [said(parts[0]), said(parts[1]), parts[2]];
+    if (screenShows.picture) {
+      // A picture has no text: it is named by the article it belongs to, the title that was
+      // highlighted when it was opened, where there was one.
+      const name = screenShows.opening ? 'Zephyrine\u2019s opening picture' : title ? 'Picture: ' + title : 'Picture';
+      screen.setAttribute('aria-label', name);
+      spokenHighlight.textContent = name;
+      showLines(spokenLines, []);
+      reading.text = null;
+      return;
+    }
+    screen.setAttribute('aria-label', 'The magazine\u2019s screen');
+    if (highlight) {
+      spokenHighlight.textContent = highlight;
+    } else if (text !== reading.text) {
+      // Another screen: its lines say what it is.
+      spokenHighlight.textContent = '';
+    }
+    reading.text = text;
+    showLines(spokenLines, text.split('\n').map(spoken).filter((line) => HAS_WORDS.test(line)));
+  }
+
+  // The screen's text as a person takes it (the window's copy gives the same), to the
+  // clipboard: from Ctrl+Insert, Ctrl+Shift+C and the Copy text button.
+  function copyScreenText() {
+    if (!state.framesShown) return;
+    const text = UTF8ToString(Module._zephy_screen_text());
+    if (!text) {
+      passingStatus('This screen has no text to copy.');
+      return;
+    }
+    const copied = () => passingStatus('The screen\u2019s text is copied.');
+    // Where the clipboard's own interface is refused (an insecure origin), the old way.
+    const byHand = () => {
+      const area = document.createElement('textarea');
+      area.value = text;
+      area.setAttribute('readonly', '');
+      area.className = 'unseen';
+      document.body.appendChild(area);
+      area.select();
+      let ok = false;
+      try {
+        ok = document.execCommand('copy');
+      } catch (e) {
+        ok = false;
+      }
+      area.remove();
+      if (ok) copied(); else passingStatus('The browser would not copy the text.');
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).then(copied, byHand);
+    } else {
+      byHand();
     }
   }
 
@@ -368,6 +522,13 @@ var Zephy = (function () {
       if (!e.repeat) toggleFullscreen();
       return;
     }
+    // Ctrl+Insert and Ctrl+Shift+C, the terminals' copy, as in the window: the screen's
+    // text to the clipboard, and never a key for the magazine.
+    if (e.ctrlKey && !e.altKey && !e.metaKey && (e.code === 'Insert' || (e.shiftKey && e.code === 'KeyC'))) {
+      e.preventDefault();
+      if (!e.repeat) copyScreenText();
+      return;
+    }
     // The browser's own shortcuts stay the browser's.
     if (e.ctrlKey || e.metaKey || e.altKey) return;
     if (state.ended) {
@@ -472,6 +633,14 @@ var Zephy = (function () {
     pointerTimer = setTimeout(() => document.body.classList.remove('pointer'), 2000);
   });
 
+  const copyButton = document.getElementById('copy');
+  if (copyButton) {
+    copyButton.addEventListener('click', (e) => {
+      e.stopPropagation();
+      copyScreenText();
+      copyButton.blur();
+    });
+  }
   const fullscreenButton = document.getElementById('fullscreen');
   // Some phones give a page no fullscreen at all: no button that does nothing.
   if (fullscreenButton && !document.fullscreenEnabled) fullscreenButton.hidden = true;
@@ -523,6 +692,7 @@ var Zephy = (function () {
   }
 
   function report(r) {
+    if (r.screenChanges !== state.screenChanges) screenChanged();
     Object.assign(state, r);
     state.audio = audio.stats;
   }

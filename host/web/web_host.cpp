@@ -109,7 +109,12 @@ pc::Nanos WebHost::servicePicture(pc::Nanos t) {
   int64_t k = host::FramePacer::frameAt(t);
   uint64_t generation = machine_->vga.generation();
   if (pacer_.due(k, generation)) {
+    bool changed = !pacer_.current(generation);
     machine_->vga.snapshot(vga_);
+    if (changed) {
+      ++screenChanges_;
+      reader_.see(vga_);
+    }
     host::renderFrame(vga_, k, frame_);
     page_.present(frame_);
     pacer_.shown(k, generation, host::hasBlinkingContent(vga_));
@@ -136,6 +141,7 @@ void WebHost::report() {
   r.pictureCurrent = machine_ && pacer_.current(machine_->vga.generation());
   r.blinking = pacer_.blinking();
   r.keysPressed = keysArrived_;
+  r.screenChanges = screenChanges_;
   r.frame = pc::frameAt(std::max<pc::Nanos>(now(), 0));
   if (audio_) {
     r.samplesSent = audio_->samplesSent();

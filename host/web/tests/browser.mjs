@@ -161,7 +161,7 @@ const KEYS = {
   Esc: ['Escape', 'Escape', 27], Enter: ['Enter', 'Enter', 13], Space: ['Space', ' ', 32], Tab: ['Tab', 'Tab', 9],
   Home: ['Home', 'Home', 36], End: ['End', 'End', 35], PgUp: ['PageUp', 'PageUp', 33], PgDn: ['PageDown', 'PageDown', 34],
   Up: ['ArrowUp', 'ArrowUp', 38], Down: ['ArrowDown', 'ArrowDown', 40], Left: ['ArrowLeft', 'ArrowLeft', 37],
-  Right: ['ArrowRight', 'ArrowRight', 39],
+  Right: ['ArrowRight', 'ArrowRight', 39], Insert: ['Insert', 'Insert', 45],
 };
 for (let n = 1; n <= 12; ++n) KEYS[`F${n}`] = [`F${n}`, `F${n}`, 111 + n];
 for (let c = 65; c <= 90; ++c) KEYS[String.fromCharCode(c)] = [`Key${String.fromCharCode(c)}`, String.fromCharCode(c + 32), c];

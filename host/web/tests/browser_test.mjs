@@ -4,7 +4,7 @@
 // refuses) must leave the page saying what failed, or running on, never stuck loading.
 //
 // Usage: node browser_test.mjs CASE WEB_DIR BIN_DIR
-//   CASE: walk | sound | reload | errors | page | touch | offline
+//   CASE: walk | sound | reload | errors | page | touch | offline | reading
 // Exit status: 0 passed, 1 failed, 77 skipped (no browser to run, or no web build).
 import { spawnSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdtempSync, mkdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
@@ -61,9 +61,10 @@ function issueFolder(name, { cfg = null, files = {}, served = false, kept = fals
 // What the headless host shows (and says) after the same keys, in a folder of its own.
 function headless(keys, { cfg = '000000', files = {}, name } = {}) {
   const dir = issueFolder(name ?? `headless-${Math.random().toString(36).slice(2)}`, { cfg, files });
-  const r = spawnSync(join(binDir, 'zephy-headless'), ['--keys', keys, '--png', 'out.png'], { cwd: dir, encoding: 'utf8' });
+  const r = spawnSync(join(binDir, 'zephy-headless'), ['--keys', keys, '--png', 'out.png', '--screen', 'out.txt'], { cwd: dir, encoding: 'utf8' });
   if (r.error) throw r.error;
-  return { status: r.status, stderr: r.stderr, png: existsSync(join(dir, 'out.png')) ? readPng(readFileSync(join(dir, 'out.png'))) : null };
+  const screen = existsSync(join(dir, 'out.txt')) ? readFileSync(join(dir, 'out.txt'), 'utf8') : '';
+  return { status: r.status, stderr: r.stderr, screen, png: existsSync(join(dir, 'out.png')) ? readPng(readFileSync(join(dir, 'out.png'))) : null };
 }
 
 async function frameOf(page) {
@@ -346,6 +347,114 @@ async function offline(browser, origin, _rows, server) {
   await page.close();
 }
 
+// The screen's text as a person takes it, from the headless host's --screen: the ends of
+// lines trimmed, the blank lines at the end cut (the window's copy, host::readableText).
+function readable(screen) {
+  const lines = screen.split('\n').map((line) => line.trimEnd());
+  while (lines.length && !lines[lines.length - 1]) lines.pop();
+  return lines.map((line) => line + '\n').join('');
+}
+
+// What the page's live region and the accessibility tree hold.
+const spokenNow = `(() => ({ highlight: document.getElementById('spoken-highlight').textContent,
+  lines: Array.from(document.getElementById('spoken-lines').children, (p) => p.textContent) }))()`;
+
+async function accessibleNames(page) {
+  const { nodes } = await page.send('Accessibility.getFullAXTree');
+  return nodes.filter((n) => !n.ignored).map((n) => ({ role: n.role?.value, name: n.name?.value ?? '' }));
+}
+
+// Text for a screen reader: the canvas is an image with a name; a live region says what the
+// screen says once it is still, and never again while it stays so (fewer reads than the
+// pictures of a held key's scroll); a moved highlight (the menu's, a list's) is said; an
+// article's lines are in the accessibility tree; a picture is named by the title highlighted
+// before it; Ctrl+Insert, Ctrl+Shift+C and the Copy text button put the screen's text on the
+// clipboard, as the window's copy does, without the key reaching the magazine.
+async function reading(browser, origin) {
+  const page = await openMagazine(browser, origin, '/index.html', '000000');
+  await browser.send('Browser.grantPermissions', { origin, permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
+  await page.send('Emulation.setFocusEmulationEnabled', { enabled: true });
+  await page.send('Accessibility.enable');
+  const listing = spawnSync(join(binDir, 'zephy-pack'), ['list', join(webDir, 'ZEPHY.EXE')], { encoding: 'utf8' }).stdout ?? '';
+  // zephy-pack list: section, entry, type, lines, offset, size, then the title in its column.
+  const titleAt = listing.split('\n')[1]?.indexOf('title');
+  const titleOf = (section, entry) => listing.split('\n').find((l) => new RegExp(`^\\s*${section}\\s+${entry}\\s`).test(l))?.slice(titleAt, titleAt + 40).trim();
+
+  const canvasName = async () => (await accessibleNames(page)).find((n) => n.role === 'image' || n.role === 'img')?.name;
+  const opening = await page.until(`document.getElementById('screen').getAttribute('aria-label').includes('opening') &&
+    document.getElementById('screen').getAttribute('aria-label')`, { what: 'the opening picture named' });
+  check(await canvasName() === opening, `the canvas is an image named "${opening}" in the accessibility tree`);
+
+  for (const k of ['Space', 'Space']) await type(page, k);
+  await page.until(`${spokenNow}.lines.some((l) => l.includes('Introduction'))`, { what: "the menu's lines in the live region" });
+  await page.evaluate(`window.spokenBatches = 0; new MutationObserver(() => ++window.spokenBatches)
+    .observe(document.getElementById('spoken'), { childList: true, subtree: true, characterData: true }); true`);
+  await new Promise((r) => setTimeout(r, 1000));
+  check(await page.evaluate('window.spokenBatches') === 0, 'the menu standing still, the live region stays as it is');
+
+  const said = async (what, expected) => {
+    const got = await page.until(`(() => { const h = ${spokenNow}.highlight; return h === ${JSON.stringify(expected)} && h; })()`,
+      { what: `the live region to say ${JSON.stringify(expected)}` }).catch(() => null);
+    check(got === expected, `${what}: the live region says ${JSON.stringify(expected)} (${JSON.stringify(got ?? (await page.evaluate(spokenNow)).highlight)})`);
+  };
+  await type(page, 'Right');
+  await said("the menu's highlight moved right", 'uRQ');
+  await type(page, 'Enter');
+  await type(page, 'Down');
+  await said("the list's highlight moved down", titleOf(1, 1));
+  await type(page, 'Enter');
+  const article = headless('Space Space Right Enter Down Enter');
+  const articleLines = article.screen.split('\n').filter((l) => /^[\x20-\x7e]*[a-z][\x20-\x7e]*$/.test(l) && l.trim().length > 20)
+    .map((l) => l.replace(/\s+/g, ' ').trim());
+  await page.until(`${spokenNow}.lines.includes(${JSON.stringify(articleLines[articleLines.length - 1])})`, { what: "the article's lines in the live region" });
+  const names = new Set((await accessibleNames(page)).map((n) => n.name));
+  const missing = articleLines.filter((l) => !names.has(l));
+  check(articleLines.length >= 5 && missing.length === 0, `the accessibility tree holds the article's ${articleLines.length} lines of prose${missing.length ? `; not: ${JSON.stringify(missing)}` : ''}`);
+
+  const before = await page.evaluate('[window.spokenBatches, window.zephyState.screenChanges]');
+  await type(page, 'Down', { repeats: 8 });
+  const scrolled = headless('Space Space Right Enter Down Enter' + ' Down'.repeat(9));
+  const lastLine = readable(scrolled.screen).trimEnd().split('\n').map((l) => l.replace(/\s+/g, ' ').trim()).filter((l) => /^[\x20-\x7e]*[a-z]/.test(l)).pop();
+  await page.until(`${spokenNow}.lines.includes(${JSON.stringify(lastLine)})`, { what: 'the scrolled article in the live region' });
+  await new Promise((r) => setTimeout(r, 400));
+  const after = await page.evaluate('[window.spokenBatches, window.zephyState.screenChanges]');
+  check(after[0] - before[0] < after[1] - before[1], `a held Down scrolled ${after[1] - before[1]} pictures and the live region changed ${after[0] - before[0]} times`);
+
+  const clipboard = () => page.evaluate('navigator.clipboard.readText()');
+  const expected = readable(scrolled.screen);
+  const keys = (await state(page)).keysPressed;
+  for (const [what, copy] of [
+    ['Ctrl+Insert', () => page.key('Insert', 2)],
+    ['Ctrl+Shift+C', () => page.key('C', 10)],
+    ['the Copy text button', async () => {
+      const b = await page.box('#copy');
+      for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
+        await page.send('Input.dispatchMouseEvent', { type, x: b.x + b.w / 2, y: b.y + b.h / 2, button: 'left', clickCount: 1 });
+      }
+    }],
+  ]) {
+    await page.evaluate("navigator.clipboard.writeText('')");
+    await copy();
+    const got = await page.until(`navigator.clipboard.readText().then((t) => t !== '' && t)`, { what: `the clipboard after ${what}` }).catch(() => '');
+    check(got === expected, `${what} puts the screen's text on the clipboard, as the window's copy does${got === expected ? '' : `: ${JSON.stringify(got.slice(0, 200))}`}`);
+  }
+  check((await state(page)).keysPressed === keys, 'the copy keys do not reach the magazine');
+
+  // A picture, named by the title highlighted when it was opened: the first section's last
+  // entry, opened at once after End.
+  const last = listing.split('\n').filter((l) => /^\s*0\s+\d+\s/.test(l)).pop() ?? '';
+  check(/\sPicture\s/.test(last), `the first section ends with a picture: ${last.trim()}`);
+  for (const k of ['Esc', 'Esc', 'Left', 'Enter']) await type(page, k);
+  await page.key('End');
+  await type(page, 'Enter');
+  const name = `Picture: ${last.slice(titleAt, titleAt + 40).trim()}`;
+  await page.until(`document.getElementById('screen').getAttribute('aria-label') === ${JSON.stringify(name)}`, { what: `the canvas named ${name}` }).catch(() => {});
+  check(await canvasName() === name && name.includes('(picture)'), `the picture is an image named "${name}" (${await canvasName()})`);
+  const typed = 'Space Space Right Enter Down Enter' + ' Down'.repeat(9) + ' Esc Esc Left Enter End Enter';
+  await sameAsHeadless(page, typed, headless(typed), 'the picture');
+  await page.close();
+}
+
 async function sound(browser, origin) {
   // Song 1 stored: the music starts after the start screen.
   const page = await openMagazine(browser, origin, '/index.html', '000001');
@@ -559,7 +668,7 @@ function badInput() {
   ];
 }
 
-const cases = { walk, sound, reload, errors, page: pageItself, touch, offline };
+const cases = { walk, sound, reload, errors, page: pageItself, touch, offline, reading };
 // Folders of their own that a case's server serves beside build/web/.
 const routesOf = {
   errors: (rows) => Object.fromEntries(rows.map((row) => [`/${row.name}/`, issueFolder(`served-${row.name}`, { files: row.files, served: true })])),
