@@ -115,7 +115,10 @@ var Zephy = (function () {
 
   function present(pixels, width, height) {
     screenShows.picture = width === 320 && height === 200;
-    if (!screenShows.picture) screenShows.opening = false;
+    if (!screenShows.picture && screenShows.opening) {
+      screenShows.opening = false;
+      screenShows.startScreen = true;
+    }
     if (frameCanvas.width !== width || frameCanvas.height !== height) {
       frameCanvas.width = width;
       frameCanvas.height = height;
@@ -154,9 +157,10 @@ var Zephy = (function () {
 
   // ---- what the screen says, for screen readers and the clipboard ----
 
-  // What the canvas shows: a picture (mode 13h) or text; and whether it is still the opening,
-  // all the magazine shows before its first text screen.
-  const screenShows = { picture: false, opening: true };
+  // What the canvas shows: a picture (mode 13h) or text; whether it is still the opening, all
+  // the magazine shows before its first text screen, or the start screen, that first text
+  // screen until the magazine, waiting, is given a key: the screens where any key goes on.
+  const screenShows = { picture: false, opening: true, startScreen: false };
   const spokenHighlight = element('spoken-highlight', 'p');
   const spokenLines = element('spoken-lines', 'div');
   // The screen is read once it has been still this long (a held key's scrolling is one
@@ -427,6 +431,25 @@ var Zephy = (function () {
 
   // ---- start-up ----
 
+  // How to serve the page's folder, which is what a page that cannot fetch its files needs.
+  function serveAdvice(folder) {
+    const quoted = /^[\w./:-]+$/.test(folder) ? folder : "'" + folder.replace(/'/g, "'\\''") + "'";
+    return 'Serve this folder over HTTP: python3 -m http.server --bind 127.0.0.1 -d ' + quoted +
+      ' 8000, then open http://127.0.0.1:8000/';
+  }
+
+  // Opened as a file, the page can fetch nothing it runs (a browser refuses fetch from a
+  // file:// page): it says how to open it instead, and starts nothing, not even zephy.wasm.
+  if (location.protocol === 'file:') {
+    let folder = decodeURIComponent(location.pathname).replace(/[^/]*$/, '');
+    if (/^\/[A-Za-z]:\//.test(folder)) folder = folder.slice(1);  // file:///C:/...
+    folder = folder.replace(/(.)\/$/, '$1');
+    Module.instantiateWasm = () => ({});  // never calls back: the program is never fetched
+    status('');
+    showMessage('This page was opened as a file, and a browser fetches nothing for a page opened so: ' +
+      'not its program, zephy.wasm, nor the issue, ZEPHY.EXE.\n' + serveAdvice(folder));
+  }
+
   // Files the server did not give, with what went wrong: the magazine sees them missing,
   // as DOS shows a file that does not open, and the page says why when ZEPHY.EXE is one.
   const notFetched = new Map();
@@ -509,8 +532,15 @@ var Zephy = (function () {
       return false;
     }
     if (!running || !ccall('zephy_key', 'number', ['string', 'number'], [code, modifiers])) return false;
+    if (screenShows.startScreen && state.waitingForKey) screenShows.startScreen = false;
     wake();
     return true;
+  }
+
+  // Where any key goes on (the opening, the start screen, the credits), a click on the picture
+  // is that key too.
+  function anyKeyGoesOn() {
+    return state.ended ? creditsShown() : running && (screenShows.opening || screenShows.startScreen);
   }
 
   window.addEventListener('keydown', (e) => {
@@ -614,7 +644,11 @@ var Zephy = (function () {
     touchStart = e.isPrimary ? { id: e.pointerId, x: e.clientX, y: e.clientY } : null;
   });
   stage.addEventListener('pointerup', (e) => {
-    if (e.pointerType !== 'touch' || !touchStart || touchStart.id !== e.pointerId) return;
+    if (e.pointerType !== 'touch') {
+      if (e.button === 0 && anyKeyGoesOn()) pressKey('Enter');
+      return;
+    }
+    if (!touchStart || touchStart.id !== e.pointerId) return;
     const code = gestureKey(e.clientX - touchStart.x, e.clientY - touchStart.y);
     touchStart = null;
     if (code) pressKey(code);
@@ -702,11 +736,19 @@ var Zephy = (function () {
     state.ended = { code, errors, switchedOff };
     state.pictureCurrent = false;  // until the host has shown what the program left
     if (!switchedOff && (code !== 0 || errors)) {
-      const why = code !== 0 && notFetched.has('ZEPHY.EXE') ? '\nZEPHY.EXE did not load: ' + notFetched.get('ZEPHY.EXE') + '.' : '';
+      let why = '';
+      if (code !== 0 && notFetched.has('ZEPHY.EXE')) {
+        const answered = notFetched.get('ZEPHY.EXE').startsWith('the server answered');
+        why = '\nZEPHY.EXE did not load: ' + notFetched.get('ZEPHY.EXE') + '.\n' +
+          (answered ? 'Put ZEPHY.EXE beside this page on the server (make web puts it in build/web/), or ' +
+            'serve the folder that holds it. ' : 'Is the server still running? ') +
+          serveAdvice('build/web');
+      }
       showMessage(errors + (errors && !errors.endsWith('\n') ? '\n' : '') +
         'The magazine ended with exit code ' + code + '.' + why);
     }
-    status('');
+    // The credits stay, as on the PC, and say nothing of how they go: the line does.
+    status(creditsShown() ? 'The magazine has ended: press a key or tap to close the credits and start it again.' : '');
   }
 
   return { sleep, wake, present, audio, report, keepFile, ended };

@@ -15,13 +15,18 @@ const TYPES = {
   '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `root` on 127.0.0.1 at a free port; `routes` maps a path to a folder of its own.
+// Serves `root` on 127.0.0.1 at a free port; `routes` maps a path to a folder of its own;
+// a request for a path in `cut` has its connection dropped, as a server gone away does.
 // `requests` lists every path asked for, in order.
-export function serve(root, routes = {}) {
+export function serve(root, routes = {}, { cut = [] } = {}) {
   const requests = [];
   const server = createServer((req, res) => {
     let path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     requests.push(path);
+    if (cut.includes(path)) {
+      req.socket.destroy();
+      return;
+    }
     let base = root;
     for (const [prefix, folder] of Object.entries(routes)) {
       if (path.startsWith(prefix)) {

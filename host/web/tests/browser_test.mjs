@@ -4,7 +4,7 @@
 // refuses) must leave the page saying what failed, or running on, never stuck loading.
 //
 // Usage: node browser_test.mjs CASE WEB_DIR BIN_DIR
-//   CASE: walk | sound | reload | errors | page | touch | offline | reading
+//   CASE: walk | sound | reload | errors | page | touch | offline | reading | messages
 // Exit status: 0 passed, 1 failed, 77 skipped (no browser to run, or no web build).
 import { spawnSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdtempSync, mkdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
@@ -455,6 +455,50 @@ async function reading(browser, origin) {
   await page.close();
 }
 
+// What the page says where the magazine cannot: how to begin; that a click on the picture
+// is the key that goes on where any key does (the opening, the start screen), and no key
+// elsewhere; how the credits close, which a click then does; and, opened as a file, how to
+// serve the folder instead of loading for ever.
+async function messages(browser, origin) {
+  const page = await openMagazine(browser, origin, '/index.html', '000000');
+  await page.until('window.zephyWaiting', { what: 'the opening' });
+  const begin = await page.evaluate(statusShown);
+  check(begin === 'Press a key or tap to begin; sound starts then.', `at first the line under the picture says how to begin (${JSON.stringify(begin)})`);
+  const click = async () => {
+    const c = await page.box('#screen');
+    for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
+      await page.send('Input.dispatchMouseEvent', { type, x: c.x + c.w / 2, y: c.y + c.h / 2, button: 'left', clickCount: 1 });
+    }
+  };
+  await byHand(page, click, 'a click on the opening');
+  await sameAsHeadless(page, 'Enter', headless('Enter'), 'a click on the opening: the start screen');
+  check(await page.evaluate(statusShown) === '', 'the line says nothing more once begun');
+  await byHand(page, click, 'a click on the start screen');
+  await sameAsHeadless(page, 'Enter Enter', headless('Enter Enter'), 'a click on the start screen: the menu');
+  const keys = (await state(page)).keysPressed;
+  await click();
+  await new Promise((r) => setTimeout(r, 300));
+  check((await state(page)).keysPressed === keys, 'a click on the menu is no key');
+  await type(page, 'F10');
+  await page.until('window.zephyState.ended', { what: 'the end after F10' });
+  const credits = await page.evaluate(statusShown);
+  check(/press a key or tap to close the credits/i.test(credits), `at the credits the line says how they close (${JSON.stringify(credits)})`);
+  await page.evaluate('window.beforeTheClick = true');
+  await click();
+  await page.until('!window.beforeTheClick && window.zephyState && window.zephyWaiting && window.zephyState.keysPressed === 0',
+    { what: 'the magazine started again after a click on the credits' });
+  check(true, 'a click on the credits closes them: the magazine starts again');
+  await page.close();
+
+  const file = await browser.newPage();
+  await file.navigate(`file://${webDir}/index.html`);
+  const shown = await file.until(messageShown, { what: 'a message on the page opened as a file' });
+  check(shown.includes(`${SERVE_ADVICE}${webDir} 8000, then open http://127.0.0.1:8000/`),
+    `opened as a file, the page says how to serve its folder (${JSON.stringify(shown)})`);
+  check(!/loading/i.test(await file.evaluate(statusShown)), 'opened as a file, the page does not say it is loading');
+  await file.close();
+}
+
 async function sound(browser, origin) {
   // Song 1 stored: the music starts after the start screen.
   const page = await openMagazine(browser, origin, '/index.html', '000001');
@@ -491,6 +535,8 @@ async function reload(browser, origin) {
   await page.close();
 }
 
+// The fix the page names where it cannot fetch what it runs.
+const SERVE_ADVICE = 'python3 -m http.server --bind 127.0.0.1 -d ';
 const messageShown = `(() => { const m = document.getElementById('message'); return m && !m.hidden ? m.textContent : ''; })()`;
 const statusShown = `(() => { const s = document.getElementById('status'); return s && !s.hidden ? s.textContent : ''; })()`;
 const STILL_RUNNING = 100;  // the headless host's status when the magazine waited after the last key
@@ -529,7 +575,7 @@ async function errors(browser, origin, rows) {
           check(expected.stderr.length > 0 && shown.includes(expected.stderr.trim()) && shown.includes(`exit code ${expected.status}`),
             `${row.what}: the page shows the magazine's own message ${JSON.stringify(expected.stderr.trim())} (${JSON.stringify(shown)})`);
         }
-        if (row.shows) check(shown.includes(row.shows), `${row.what}: the page says ${JSON.stringify(row.shows)}`);
+        for (const words of [].concat(row.shows ?? [])) check(shown.includes(words), `${row.what}: the page says ${JSON.stringify(words)}`);
         await sameAsHeadless(page, keys, expected, row.what);
         if (row.then) await row.then(page, row, expected);
         const thrown = page.console.filter((line) => line.startsWith('exception:'));
@@ -610,8 +656,9 @@ async function pageItself(browser, origin) {
 // `files` (other bytes, or null: the server answers 404); ZEPHY.CFG in the browser's storage
 // as `cfg`, and as `starts` where the storage does not give it back; `storage` a fault put into
 // the browser's storage before the page's script runs (and a statement it makes throw); `keys`
-// to reach the damage. `pageFails` is the file a page that cannot start must name, `shows`
-// more the page must say, `then` a step after the keys.
+// to reach the damage; `cut` the files whose connection the server drops. `pageFails` is the
+// file a page that cannot start must name, `shows` more the page must say, `then` a step
+// after the keys.
 function badInput() {
   const exe = readFileSync(join(webDir, 'ZEPHY.EXE'));
   const listing = spawnSync(join(binDir, 'zephy-pack'), ['list', join(webDir, 'ZEPHY.EXE')], { encoding: 'utf8' });
@@ -630,7 +677,10 @@ function badInput() {
   const choose = 'Space Space F3 Down Enter';
   return [
     { name: 'exe-missing', what: 'no ZEPHY.EXE (a 404)', files: { 'ZEPHY.EXE': null },
-      shows: 'ZEPHY.EXE did not load: the server answered 404' },
+      shows: ['ZEPHY.EXE did not load: the server answered 404', 'Put ZEPHY.EXE beside this page on the server', SERVE_ADVICE] },
+    // The server drops the connection: the magazine sees no ZEPHY.EXE, as headless does without one.
+    { name: 'exe-unreachable', what: 'ZEPHY.EXE not given (the connection dropped)', files: { 'ZEPHY.EXE': null }, cut: ['ZEPHY.EXE'],
+      shows: ['ZEPHY.EXE did not load: Failed to fetch', 'Is the server still running?', SERVE_ADVICE] },
     { name: 'exe-empty', what: 'a ZEPHY.EXE of zero bytes', files: { 'ZEPHY.EXE': Buffer.alloc(0) } },
     { name: 'exe-index-cut', what: 'a ZEPHY.EXE cut short inside its index', files: { 'ZEPHY.EXE': exe.subarray(0, issueAt + 40) } },
     { name: 'exe-count', what: "a ZEPHY.EXE with its index's first count overwritten",
@@ -668,7 +718,7 @@ function badInput() {
   ];
 }
 
-const cases = { walk, sound, reload, errors, page: pageItself, touch, offline, reading };
+const cases = { walk, sound, reload, errors, page: pageItself, touch, offline, reading, messages };
 // Folders of their own that a case's server serves beside build/web/.
 const routesOf = {
   errors: (rows) => Object.fromEntries(rows.map((row) => [`/${row.name}/`, issueFolder(`served-${row.name}`, { files: row.files, served: true })])),
@@ -682,7 +732,7 @@ if (!cases[caseName]) {
 let browser = null, server = null, status = 0;
 try {
   const rows = caseName === 'errors' ? badInput() : [];
-  server = await serve(webDir, routesOf[caseName]?.(rows) ?? {});
+  server = await serve(webDir, routesOf[caseName]?.(rows) ?? {}, { cut: rows.flatMap((row) => (row.cut ?? []).map((f) => `/${row.name}/${f}`)) });
   browser = await Browser.launch();
   console.log(`${browser.version.product} at ${server.origin}`);
   await cases[caseName](browser, server.origin, rows, server);
