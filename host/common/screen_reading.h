@@ -20,13 +20,13 @@ namespace host {
 // screen), or when either screen is not text.
 std::string movedHighlight(std::span<const TextCell> before, std::span<const TextCell> after);
 
-// Follows the screen picture by picture, for the page's reads: the highlight is looked for
-// between each picture and the last one where a highlight moved or the text changed (a bar
-// may leave one entry in one picture and reach the next in another), so a key pressed while
-// the page waits for the screen to be still is not lost.
+// Follows the screens the magazine shows whole (those it waits for a key on), for the
+// page's reads: the highlight is looked for between each and the last one where a highlight
+// moved or the text changed, so a key pressed while the page waits for the screen to be
+// still is not lost.
 class ScreenReader {
  public:
-  // A new picture on the screen (only when it changed: a blink's turn is none).
+  // A new screen, drawn whole.
   void see(const pc::VgaState& vga);
 
   struct Reading {

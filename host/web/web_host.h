@@ -41,7 +41,8 @@ class WebHost : public pc::HostLink {
   // The VGA as it was for the picture on the canvas now; null before the first picture.
   const pc::VgaState* shownScreen() const { return pacer_.shownFrame() >= 0 ? &vga_ : nullptr; }
   // What that picture says, for the page's text for screen readers (host/common's
-  // ScreenReader, which follows every changed picture shown), and its text for the copy.
+  // ScreenReader, which follows every screen the magazine waits for a key on), and its
+  // text for the copy.
   host::ScreenReader::Reading readScreen() { return reader_.read(vga_); }
   std::string screenText() const { return shownScreen() ? host::readableText(vga_) : std::string(); }
 
@@ -81,6 +82,7 @@ class WebHost : public pc::HostLink {
   host::FramePacer pacer_;
   uint64_t screenChanges_ = 0;
   host::ScreenReader reader_;
+  uint64_t readerSaw_ = ~uint64_t{0};  // screenChanges_ when the reader last saw the screen
 };
 
 }  // namespace web

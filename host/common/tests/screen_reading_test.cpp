@@ -116,10 +116,8 @@ TEST(ScreenReading, AReadTellsTheHighlightMovedSinceTheLastAndWhatNamesAPicture)
   EXPECT_NE(first.text.find("Articles\n\n           Alpha\n           Beta two\n"), std::string::npos) << first.text;
   EXPECT_TRUE(first.text.ends_with("Esc back\n")) << first.text;  // the blank rows after it cut
 
-  // The bar left Alpha in one picture and reached Gamma in the next, both before the read.
-  Screen between = list(0);
-  between.put(4, 10, " Alpha", 0x03, 30);
-  reader.see(show(between));
+  // Two moves (to Beta, then Gamma) before the read.
+  reader.see(show(list(1)));
   reader.see(screen = show(list(2)));
   auto moved = reader.read(screen);
   EXPECT_EQ(moved.highlight, "Gamma");
