@@ -50,6 +50,13 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
+// Whether the server's answer is the file already kept, by what the server says of it (its
+// ETag, or its date and length): then it is not written again on every visit.
+function sameFile(kept, response) {
+  const same = (name) => kept.headers.get(name) !== null && kept.headers.get(name) === response.headers.get(name);
+  return same('ETag') || (same('Last-Modified') && same('Content-Length'));
+}
+
 async function networkFirst(request) {
   const cache = await caches.open(CACHE);
   const key = keyOf(request);
@@ -61,7 +68,8 @@ async function networkFirst(request) {
     if (kept) return kept;
     throw offline;
   }
-  await keep(cache, key, response);
+  const kept = await cache.match(key);
+  if (!kept || !sameFile(kept, response)) await keep(cache, key, response);
   return response;
 }
 

@@ -42,8 +42,11 @@ export function serve(root, routes = {}, { cut = [] } = {}) {
       res.end('<!doctype html><title>Not here</title>');
       return;
     }
-    res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
-    res.end(readFileSync(file));
+    // As a plain static server answers: the file's type, length and date.
+    const body = readFileSync(file);
+    res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
+      'Content-Length': body.length, 'Last-Modified': statSync(file).mtime.toUTCString() });
+    res.end(body);
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
