@@ -2,9 +2,10 @@
 """Draws Zephyrine's desktop icon: a slanted "Z" in the magazine's light cyan on the blue
 screen of a grey CRT monitor.
 
-    icon.py OUT_DIR
+    icon.py OUT_DIR [SIZE ...]
 
-writes OUT_DIR/zephyrine.svg and OUT_DIR/NxN/zephyrine.png for every size a desktop asks for.
+writes OUT_DIR/zephyrine.svg and OUT_DIR/NxN/zephyrine.png for every size a desktop asks for;
+given sizes, only OUT_DIR/NxN/zephyrine.png for each of those (the web page's 192 and 512).
 The drawing is one list of filled shapes on a 256-unit square, written out as the SVG and
 rasterised here for the PNGs (an exact-coverage scanline filler of our own; PIL, Debian's
 python3-pil, only writes the files), so the two never drift apart.
@@ -169,13 +170,16 @@ def hexcolour(rgb):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: icon.py OUT_DIR")
+    if len(sys.argv) < 2 or not all(a.isdigit() and 0 < int(a) <= 4096 for a in sys.argv[2:]):
+        sys.exit("usage: icon.py OUT_DIR [SIZE ...]")
     out = sys.argv[1]
+    sizes = [int(a) for a in sys.argv[2:]]
     os.makedirs(out, exist_ok=True)
-    with open(os.path.join(out, "zephyrine.svg"), "w", encoding="utf-8") as f:
-        f.write(svg())
-    for size in SIZES:
+    if not sizes:
+        sizes = SIZES
+        with open(os.path.join(out, "zephyrine.svg"), "w", encoding="utf-8") as f:
+            f.write(svg())
+    for size in sizes:
         folder = os.path.join(out, f"{size}x{size}")
         os.makedirs(folder, exist_ok=True)
         icon = Image.frombytes("RGBA", (size, size), b"".join(rasterise(size)))

@@ -183,13 +183,12 @@ constexpr const char* CP437[256] = {
 template <typename CellText>
 std::string dumpRows(const pc::VgaState& s, CellText cellText) {
   if (s.graphicsMode()) return "mode 13h\n";
-  TextGeometry g = textGeometry(s);
+  std::vector<TextCell> cells = screenCells(s);
   std::string text;
-  for (int r = 0; r < 25; ++r) {
-    Source src = sourceOf(s, g, r * g.charHeight);
-    for (int c = 0; c < 80; ++c) {
-      uint32_t address = ((src.address + c) & 0x7FFF) * 2;
-      text += cellText(s.planes[0][address], s.planes[1][address]);
+  for (int r = 0; r < SCREEN_ROWS; ++r) {
+    for (int c = 0; c < SCREEN_COLUMNS; ++c) {
+      const TextCell& cell = cells[static_cast<size_t>(r * SCREEN_COLUMNS + c)];
+      text += cellText(cell.code, cell.attribute);
     }
     text += '\n';
   }
@@ -197,6 +196,21 @@ std::string dumpRows(const pc::VgaState& s, CellText cellText) {
 }
 
 }  // namespace
+
+std::vector<TextCell> screenCells(const pc::VgaState& s) {
+  if (s.graphicsMode()) return {};
+  TextGeometry g = textGeometry(s);
+  std::vector<TextCell> cells;
+  cells.reserve(SCREEN_ROWS * SCREEN_COLUMNS);
+  for (int r = 0; r < SCREEN_ROWS; ++r) {
+    Source src = sourceOf(s, g, r * g.charHeight);
+    for (int c = 0; c < SCREEN_COLUMNS; ++c) {
+      uint32_t address = ((src.address + c) & 0x7FFF) * 2;
+      cells.push_back({s.planes[0][address], s.planes[1][address]});
+    }
+  }
+  return cells;
+}
 
 const char* cp437ToUtf8(uint8_t code) { return CP437[code]; }
 

@@ -53,6 +53,17 @@ void drawText(const TextScan& scan, Frame& out);  // dot for dot: renderFrame's 
 // Whether the picture can change with time alone (blinking characters or a shown cursor).
 bool hasBlinkingContent(const pc::VgaState& vga);
 
+// One character cell: its code page 437 code and its attribute (colours, blink).
+struct TextCell {
+  uint8_t code = 0;
+  uint8_t attribute = 0;
+  bool operator==(const TextCell&) const = default;
+};
+constexpr int SCREEN_ROWS = 25, SCREEN_COLUMNS = 80;
+// The 25 rows of 80 cells as the monitor shows them (split screen included), row after row;
+// none in mode 13h.
+std::vector<TextCell> screenCells(const pc::VgaState& vga);
+
 // The 25 text rows as the monitor shows them (split screen included): each cell's code
 // page 437 character in UTF-8, or its attribute as two hex digits. Graphics: "mode 13h".
 std::string screenText(const pc::VgaState& vga);

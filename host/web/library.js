@@ -35,8 +35,8 @@ mergeInto(LibraryManager.library, {
 
   // Where each field of page_bridge.cpp's PageReport lies (its static_asserts check these).
   $ZephyReport: {
-    keysPressed: 0, frame: 8, samplesSent: 16, framesAhead: 24, framesDropped: 32,
-    waitingForKey: 40, pictureCurrent: 44, blinking: 48, audioRate: 52,
+    keysPressed: 0, frame: 8, samplesSent: 16, framesAhead: 24, framesDropped: 32, screenChanges: 40,
+    waitingForKey: 48, pictureCurrent: 52, blinking: 56, audioRate: 60,
   },
 
   zephy_js_report__deps: ['$ZephyReport'],
@@ -47,7 +47,7 @@ mergeInto(LibraryManager.library, {
       blinking: !!HEAP32[(report + at.blinking) >> 2], keysPressed: HEAPF64[(report + at.keysPressed) >> 3],
       frame: HEAPF64[(report + at.frame) >> 3], samplesSent: HEAPF64[(report + at.samplesSent) >> 3],
       audioRate: HEAP32[(report + at.audioRate) >> 2], framesAhead: HEAPF64[(report + at.framesAhead) >> 3],
-      framesDropped: HEAPF64[(report + at.framesDropped) >> 3],
+      framesDropped: HEAPF64[(report + at.framesDropped) >> 3], screenChanges: HEAPF64[(report + at.screenChanges) >> 3],
     });
   },
 

@@ -44,6 +44,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zephy_power_off() {
   if (running && webHost) webHost->requestHalt();
 }
 
+namespace {
+std::string screenReading;  // what the page reads back after the call
+}  // namespace
+
+// What the screen on the canvas says, for the page's text for screen readers: what the
+// reader's keys highlighted since the last call, a form feed (which no screen cell gives),
+// the last highlight on the text screen shown last (a picture's title), a form feed, then
+// the screen's text as a person takes it (none in mode 13h). UTF-8, valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zephy_read_screen() {
+  if (webHost == nullptr || webHost->shownScreen() == nullptr) return "";
+  host::ScreenReader::Reading reading = webHost->readScreen();
+  screenReading = reading.highlight + '\f' + reading.title + '\f' + reading.text;
+  return screenReading.c_str();
+}
+
+// The screen's text for the copy keys and button, as the window's copy gives it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zephy_screen_text() {
+  screenReading = webHost ? webHost->screenText() : std::string();
+  return screenReading.c_str();
+}
+
 int main() {
   // Never destroyed: the page may still call in after the magazine has ended.
   static web::BrowserPage page;

@@ -21,6 +21,7 @@ struct HostReport {
   uint32_t audioRate = 0;       // 0 until sound plays
   int64_t framesAhead = 0;      // how far the sound made runs ahead of what is playing
   uint64_t framesDropped = 0;   // sound made too late to play
+  uint64_t screenChanges = 0;   // pictures shown that differ from the one before (not the blink's turns)
 };
 
 class Page {

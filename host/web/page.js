@@ -2,7 +2,7 @@
 // the songs into the emulated PC's folder, puts back what the magazine kept in the
 // browser's storage (ZEPHY.CFG), and then gives the web host its canvas, its sound, the
 // keyboard and the pause between the magazine's steps (library.js calls in here).
-/* global Module, FS, addRunDependency, removeRunDependency, ccall */
+/* global Module, FS, addRunDependency, removeRunDependency, ccall, UTF8ToString */
 var Zephy = (function () {
   'use strict';
 
@@ -41,18 +41,34 @@ var Zephy = (function () {
   const state = {
     waitingForKey: false, pictureCurrent: false, keysPressed: 0, frame: 0, samplesSent: 0,
     audioRate: 0, framesAhead: 0, framesDropped: 0, framesShown: 0, ended: null,
-    firstFrameAt: null,
+    firstFrameAt: null, screenChanges: 0,
   };
 
   let pendingWake = null;
   let running = false;
 
-  function status(text) {
+  // The line under the picture: what stands (how to begin, how to close the credits), and
+  // for a moment a passing word (the text copied) in its place.
+  let standingStatus = '';
+  let passingTimer = 0;
+  function showStatus(text) {
     const s = document.getElementById('status');
     if (s) {
       s.textContent = text;
       s.hidden = !text;
     }
+  }
+  function status(text) {
+    standingStatus = text;
+    if (!passingTimer) showStatus(text);
+  }
+  function passingStatus(text) {
+    clearTimeout(passingTimer);
+    showStatus(text);
+    passingTimer = setTimeout(() => {
+      passingTimer = 0;
+      showStatus(standingStatus);
+    }, 2500);
   }
 
   function showMessage(text) {
@@ -66,6 +82,7 @@ var Zephy = (function () {
   function draw() {
     if (!frameCanvas.width) return;
     const ratio = window.devicePixelRatio || 1;
+    // The picture's place: the whole window, or what the keys under it leave.
     const box = screen.parentElement === document.body ? { w: window.innerWidth, h: window.innerHeight } :
       { w: screen.parentElement.clientWidth, h: screen.parentElement.clientHeight };
     // The monitor's picture is 4:3 whatever its pixel grid.
@@ -97,6 +114,11 @@ var Zephy = (function () {
   }
 
   function present(pixels, width, height) {
+    screenShows.picture = width === 320 && height === 200;
+    if (!screenShows.picture && screenShows.opening) {
+      screenShows.opening = false;
+      screenShows.startScreen = true;
+    }
     if (frameCanvas.width !== width || frameCanvas.height !== height) {
       frameCanvas.width = width;
       frameCanvas.height = height;
@@ -130,6 +152,143 @@ var Zephy = (function () {
       document.exitFullscreen().catch(() => {});
     } else if (document.documentElement.requestFullscreen) {
       document.documentElement.requestFullscreen().catch(() => {});
+    }
+  }
+
+  // ---- what the screen says, for screen readers and the clipboard ----
+
+  // What the canvas shows: a picture (mode 13h) or text; whether it is still the opening, all
+  // the magazine shows before its first text screen, or the start screen, that first text
+  // screen until the magazine, waiting, is given a key: the screens where any key goes on.
+  const screenShows = { picture: false, opening: true, startScreen: false };
+  const spokenHighlight = element('spoken-highlight', 'p');
+  const spokenLines = element('spoken-lines', 'div');
+  // The screen is read once it has been still this long (a held key's scrolling is one
+  // announcement, not one a line), and at the latest this long after it began to change
+  // (a picture that moves for ever).
+  const STILL_MS = 300, LONGEST_WAIT_MS = 2000;
+  const reading = { timer: 0, changedAt: 0, firstChangeAt: 0, text: null };
+
+  function screenChanged() {
+    reading.changedAt = performance.now();
+    if (reading.timer) return;
+    reading.firstChangeAt = reading.changedAt;
+    reading.timer = setTimeout(readWhenStill, STILL_MS);
+  }
+
+  function readWhenStill() {
+    const now = performance.now();
+    const still = now - reading.changedAt, waited = now - reading.firstChangeAt;
+    if (still < STILL_MS && waited < LONGEST_WAIT_MS) {
+      reading.timer = setTimeout(readWhenStill, Math.min(STILL_MS - still, LONGEST_WAIT_MS - waited));
+      return;
+    }
+    reading.timer = 0;
+    readScreen();
+  }
+
+  // A line as a voice says it: box drawing, blocks and bullets are the picture's, not its
+  // words; runs of spaces are one.
+  function spoken(line) {
+    return line.replace(/[\u2500-\u25ff\u2219\u00b7\u2022]+/g, ' ').replace(/\s+/g, ' ').trim();
+  }
+  const HAS_WORDS = /[\p{L}\p{N}]/u;
+
+  // The lines in `box`, one paragraph each, changed to `lines` keeping every paragraph whose
+  // line stays (the longest run in order): a screen reader announces only the paragraphs
+  // added, so a scroll by a line says the one new line.
+  function showLines(box, lines) {
+    const nodes = Array.from(box.children);
+    const old = nodes.map((n) => n.textContent);
+    const n = old.length, m = lines.length;
+    const common = Array.from({ length: n + 1 }, () => new Uint16Array(m + 1));
+    for (let i = n - 1; i >= 0; --i) {
+      for (let j = m - 1; j >= 0; --j) {
+        common[i][j] = old[i] === lines[j] ? common[i + 1][j + 1] + 1 : Math.max(common[i + 1][j], common[i][j + 1]);
+      }
+    }
+    const kept = new Array(m).fill(null);
+    for (let i = 0, j = 0; i < n && j < m;) {
+      if (old[i] === lines[j]) {
+        kept[j++] = nodes[i++];
+      } else if (common[i + 1][j] >= common[i][j + 1]) {
+        ++i;
+      } else {
+        ++j;
+      }
+    }
+    const keep = new Set(kept);
+    for (const node of nodes) if (!keep.has(node)) node.remove();
+    let next = box.firstChild;
+    lines.forEach((line, j) => {
+      if (kept[j]) {
+        next = kept[j].nextSibling;
+      } else {
+        const p = document.createElement('p');
+        p.textContent = line;
+        box.insertBefore(p, next);
+      }
+    });
+  }
+
+  function readScreen() {
+    // Called straight, not by ccall: while the program sleeps, ccall hands back a promise.
+    const parts = UTF8ToString(Module._zephy_read_screen()).split('\f');
+    if (parts.length !== 3) return;
+    const said = (lines) => lines.split('\n').map(spoken).filter(Boolean).join(', ');
+    const [highlight, title, text] = [said(parts[0]), said(parts[1]), parts[2]];
+    if (screenShows.picture) {
+      // A picture has no text: it is named by the article it belongs to, the title that was
+      // highlighted when it was opened, where there was one.
+      const name = screenShows.opening ? 'Zephyrine\u2019s opening picture' : title ? 'Picture: ' + title : 'Picture';
+      screen.setAttribute('aria-label', name);
+      spokenHighlight.textContent = name;
+      showLines(spokenLines, []);
+      reading.text = null;
+      return;
+    }
+    screen.setAttribute('aria-label', 'The magazine\u2019s screen');
+    if (highlight) {
+      spokenHighlight.textContent = highlight;
+    } else if (text !== reading.text) {
+      // Another screen: its lines say what it is.
+      spokenHighlight.textContent = '';
+    }
+    reading.text = text;
+    showLines(spokenLines, text.split('\n').map(spoken).filter((line) => HAS_WORDS.test(line)));
+  }
+
+  // The screen's text as a person takes it (the window's copy gives the same), to the
+  // clipboard: from Ctrl+Insert, Ctrl+Shift+C and the Copy text button.
+  function copyScreenText() {
+    if (!state.framesShown) return;
+    const text = UTF8ToString(Module._zephy_screen_text());
+    if (!text) {
+      passingStatus('This screen has no text to copy.');
+      return;
+    }
+    const copied = () => passingStatus('The screen\u2019s text is copied.');
+    // Where the clipboard's own interface is refused (an insecure origin), the old way.
+    const byHand = () => {
+      const area = document.createElement('textarea');
+      area.value = text;
+      area.setAttribute('readonly', '');
+      area.className = 'unseen';
+      document.body.appendChild(area);
+      area.select();
+      let ok = false;
+      try {
+        ok = document.execCommand('copy');
+      } catch (e) {
+        ok = false;
+      }
+      area.remove();
+      if (ok) copied(); else passingStatus('The browser would not copy the text.');
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).then(copied, byHand);
+    } else {
+      byHand();
     }
   }
 
@@ -272,6 +431,25 @@ var Zephy = (function () {
 
   // ---- start-up ----
 
+  // How to serve the page's folder, which is what a page that cannot fetch its files needs.
+  function serveAdvice(folder) {
+    const quoted = /^[\w./:-]+$/.test(folder) ? folder : "'" + folder.replace(/'/g, "'\\''") + "'";
+    return 'Serve this folder over HTTP: python3 -m http.server --bind 127.0.0.1 -d ' + quoted +
+      ' 8000, then open http://127.0.0.1:8000/';
+  }
+
+  // Opened as a file, the page can fetch nothing it runs (a browser refuses fetch from a
+  // file:// page): it says how to open it instead, and starts nothing, not even zephy.wasm.
+  if (location.protocol === 'file:') {
+    let folder = decodeURIComponent(location.pathname).replace(/[^/]*$/, '');
+    if (/^\/[A-Za-z]:\//.test(folder)) folder = folder.slice(1);  // file:///C:/...
+    folder = folder.replace(/(.)\/$/, '$1');
+    Module.instantiateWasm = () => ({});  // never calls back: the program is never fetched
+    status('');
+    showMessage('This page was opened as a file, and a browser fetches nothing for a page opened so: ' +
+      'not its program, zephy.wasm, nor the issue, ZEPHY.EXE.\n' + serveAdvice(folder));
+  }
+
   // Files the server did not give, with what went wrong: the magazine sees them missing,
   // as DOS shows a file that does not open, and the page says why when ZEPHY.EXE is one.
   const notFetched = new Map();
@@ -309,11 +487,23 @@ var Zephy = (function () {
           notFetched.set(f.name, 'the page could not hold it (' + e + ')');
         }
       }
-      status(audio.context ? '' : 'Sound starts with your first key or click.');
+      status(audio.context ? '' : 'Press a key or tap to begin; sound starts then.');
       running = true;
       removeRunDependency('zephy-files');
+      keepForOffline();
     });
   });
+
+  // After the first visit the browser keeps the page, the program, the issue and the songs
+  // (service_worker.js beside this page), and the magazine opens with the network off.
+  // Registered once the issue is in: its fetches then come out of the browser's cache.
+  // Only a secure origin (https, or this machine's own address) may have one.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('service_worker.js').catch((e) => {
+      console.warn('zephy: the page will not be kept for reading offline:', e && e.message ? e.message : e);
+    });
+  }
 
   Module.onAbort = function (what) {
     running = false;
@@ -325,44 +515,169 @@ var Zephy = (function () {
       'The magazine\'s program, zephy.wasm, could not be loaded from the server or did not start:\n' + text);
   };
 
-  // ---- the keyboard and the mouse ----
+  // ---- the keyboard, the keys on the screen, touches and the mouse ----
+
+  // After a normal quit the credits stay, as on the PC, until a key (or a tap) starts it again.
+  function creditsShown() {
+    return state.ended && state.ended.code === 0 && !state.ended.switchedOff;
+  }
+
+  // A key for the PC's keyboard by its KeyboardEvent.code, from the keyboard, the keys on
+  // the screen or a gesture alike: the same scan codes whichever sent it. Returns whether
+  // the PC's keyboard took it.
+  function pressKey(code, modifiers = 0) {
+    audio.start();
+    if (state.ended) {
+      if (creditsShown()) location.reload();
+      return false;
+    }
+    if (!running || !ccall('zephy_key', 'number', ['string', 'number'], [code, modifiers])) return false;
+    if (screenShows.startScreen && state.waitingForKey) screenShows.startScreen = false;
+    wake();
+    return true;
+  }
+
+  // Where any key goes on (the opening, the start screen, the credits), a click on the picture
+  // is that key too.
+  function anyKeyGoesOn() {
+    return state.ended ? creditsShown() : running && (screenShows.opening || screenShows.startScreen);
+  }
 
   window.addEventListener('keydown', (e) => {
     audio.start();
+    // The reader has a keyboard after all: the keys on the screen make room for the picture.
+    showKeys(false);
     if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
       return;
     }
+    // Ctrl+Insert and Ctrl+Shift+C, the terminals' copy, as in the window: the screen's
+    // text to the clipboard, and never a key for the magazine.
+    if (e.ctrlKey && !e.altKey && !e.metaKey && (e.code === 'Insert' || (e.shiftKey && e.code === 'KeyC'))) {
+      e.preventDefault();
+      if (!e.repeat) copyScreenText();
+      return;
+    }
     // The browser's own shortcuts stay the browser's.
     if (e.ctrlKey || e.metaKey || e.altKey) return;
     if (state.ended) {
-      // After a normal quit the credits stay, as on the PC, until a key starts it again.
-      if (!e.repeat && state.ended.code === 0 && !state.ended.switchedOff) location.reload();
+      if (!e.repeat) pressKey(e.code);
       return;
     }
-    if (!running) return;
     const keypadDigit = /^Numpad([0-9]|Decimal)$/.test(e.code);
     // The keypad's own character tells NumLock best (not every system reports the lock).
     const numLock = keypadDigit ? /^[0-9.,]$/.test(e.key) : e.getModifierState('NumLock');
     const modifiers = (e.shiftKey ? 1 : 0) | (e.getModifierState('CapsLock') ? 2 : 0) | (numLock ? 4 : 0);
     // A held key's repeats come as further keydowns: the keyboard's typematic.
-    if (ccall('zephy_key', 'number', ['string', 'number'], [e.code, modifiers])) {
-      if (!BROWSER_KEYS.has(e.code)) e.preventDefault();
-      wake();
-    }
+    if (pressKey(e.code, modifiers) && !BROWSER_KEYS.has(e.code)) e.preventDefault();
   });
 
+  // The keys on the screen: shown on a screen without a keyboard or a mouse (a phone, a
+  // tablet), and whenever the page is touched; hidden again when a key is typed.
+  const keyStrip = document.getElementById('keys');
+  const stage = screen.parentElement;
+
+  function showKeys(shown) {
+    if (!keyStrip || keyStrip.hidden === !shown) return;
+    keyStrip.hidden = !shown;
+    document.body.classList.toggle('touch', shown);
+    draw();
+  }
+
+  // As a keyboard's typematic: a held arrow or page key repeats after a moment.
+  const REPEAT_DELAY_MS = 400, REPEAT_EVERY_MS = 80;
+
+  if (keyStrip) {
+    for (const button of keyStrip.querySelectorAll('button[data-code]')) {
+      const code = button.dataset.code;
+      let repeat = 0;
+      const release = () => {
+        clearTimeout(repeat);
+        repeat = 0;
+        button.classList.remove('down');
+      };
+      button.addEventListener('pointerdown', (e) => {
+        // Keeps the focus (and so the keyboard's Enter and Space) off the button.
+        e.preventDefault();
+        if (e.pointerType === 'touch') showKeys(true);
+        release();
+        button.classList.add('down');
+        if (button.setPointerCapture) button.setPointerCapture(e.pointerId);
+        pressKey(code);
+        if (button.hasAttribute('data-repeat')) {
+          const again = () => {
+            pressKey(code);
+            repeat = setTimeout(again, REPEAT_EVERY_MS);
+          };
+          repeat = setTimeout(again, REPEAT_DELAY_MS);
+        }
+      });
+      for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) button.addEventListener(type, release);
+      // A click with no pointer behind it is a screen reader's or a switch's press.
+      button.addEventListener('click', (e) => {
+        if (!e.pointerType) pressKey(code);
+      });
+    }
+    const touchScreen = matchMedia('(pointer: coarse)').matches ||
+      (matchMedia('(hover: none)').matches && navigator.maxTouchPoints > 0);
+    showKeys(touchScreen);
+  }
+
+  // On the picture, a finger's tap is Enter; a swipe up or down scrolls as Down or Up do,
+  // a long one (half the picture's height) as PgDn or PgUp.
+  const TAP_SLOP_PX = 12, SWIPE_PX = 30;
+
+  function gestureKey(dx, dy) {
+    if (Math.abs(dx) <= TAP_SLOP_PX && Math.abs(dy) <= TAP_SLOP_PX) return 'Enter';
+    if (Math.abs(dy) < SWIPE_PX || Math.abs(dy) < 2 * Math.abs(dx)) return null;
+    const long = Math.abs(dy) >= screen.getBoundingClientRect().height / 2;
+    if (dy < 0) return long ? 'PageDown' : 'ArrowDown';
+    return long ? 'PageUp' : 'ArrowUp';
+  }
+
+  let touchStart = null;  // the finger on the picture: which, and where it went down
+  stage.addEventListener('pointerdown', (e) => {
+    if (e.pointerType !== 'touch') return;
+    e.preventDefault();
+    showKeys(true);
+    touchStart = e.isPrimary ? { id: e.pointerId, x: e.clientX, y: e.clientY } : null;
+  });
+  stage.addEventListener('pointerup', (e) => {
+    if (e.pointerType !== 'touch') {
+      if (e.button === 0 && anyKeyGoesOn()) pressKey('Enter');
+      return;
+    }
+    if (!touchStart || touchStart.id !== e.pointerId) return;
+    const code = gestureKey(e.clientX - touchStart.x, e.clientY - touchStart.y);
+    touchStart = null;
+    if (code) pressKey(code);
+  });
+  stage.addEventListener('pointercancel', () => { touchStart = null; });
+
+  // A touch lets the page sound only once the finger is lifted.
   window.addEventListener('pointerdown', () => audio.start());
+  window.addEventListener('pointerup', () => audio.start());
 
   let pointerTimer = setTimeout(() => document.body.classList.remove('pointer'), 3000);
-  window.addEventListener('pointermove', () => {
+  window.addEventListener('pointermove', (e) => {
+    if (e.pointerType !== 'mouse') return;
     document.body.classList.add('pointer');
     clearTimeout(pointerTimer);
     pointerTimer = setTimeout(() => document.body.classList.remove('pointer'), 2000);
   });
 
+  const copyButton = document.getElementById('copy');
+  if (copyButton) {
+    copyButton.addEventListener('click', (e) => {
+      e.stopPropagation();
+      copyScreenText();
+      copyButton.blur();
+    });
+  }
   const fullscreenButton = document.getElementById('fullscreen');
+  // Some phones give a page no fullscreen at all: no button that does nothing.
+  if (fullscreenButton && !document.fullscreenEnabled) fullscreenButton.hidden = true;
   if (fullscreenButton) {
     fullscreenButton.addEventListener('click', (e) => {
       e.stopPropagation();
@@ -370,7 +685,12 @@ var Zephy = (function () {
       fullscreenButton.blur();
     });
   }
-  window.addEventListener('resize', draw);
+  // The picture's place changes with the window, fullscreen, and the keys shown or not.
+  if (typeof ResizeObserver === 'function') {
+    new ResizeObserver(draw).observe(stage);
+  } else {
+    window.addEventListener('resize', draw);
+  }
   document.addEventListener('fullscreenchange', draw);
 
   // Leaving the page switches the machine off, keeping the reader's changed choices as
@@ -406,6 +726,7 @@ var Zephy = (function () {
   }
 
   function report(r) {
+    if (r.screenChanges !== state.screenChanges) screenChanged();
     Object.assign(state, r);
     state.audio = audio.stats;
   }
@@ -415,11 +736,19 @@ var Zephy = (function () {
     state.ended = { code, errors, switchedOff };
     state.pictureCurrent = false;  // until the host has shown what the program left
     if (!switchedOff && (code !== 0 || errors)) {
-      const why = code !== 0 && notFetched.has('ZEPHY.EXE') ? '\nZEPHY.EXE did not load: ' + notFetched.get('ZEPHY.EXE') + '.' : '';
+      let why = '';
+      if (code !== 0 && notFetched.has('ZEPHY.EXE')) {
+        const answered = notFetched.get('ZEPHY.EXE').startsWith('the server answered');
+        why = '\nZEPHY.EXE did not load: ' + notFetched.get('ZEPHY.EXE') + '.\n' +
+          (answered ? 'Put ZEPHY.EXE beside this page on the server (make web puts it in build/web/), or ' +
+            'serve the folder that holds it. ' : 'Is the server still running? ') +
+          serveAdvice('build/web');
+      }
       showMessage(errors + (errors && !errors.endsWith('\n') ? '\n' : '') +
         'The magazine ended with exit code ' + code + '.' + why);
     }
-    status('');
+    // The credits stay, as on the PC, and say nothing of how they go: the line does.
+    status(creditsShown() ? 'The magazine has ended: press a key or tap to close the credits and start it again.' : '');
   }
 
   return { sleep, wake, present, audio, report, keepFile, ended };

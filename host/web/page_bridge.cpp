@@ -14,6 +14,7 @@ struct PageReport {
   double samplesSent;
   double framesAhead;
   double framesDropped;
+  double screenChanges;
   int32_t waitingForKey;
   int32_t pictureCurrent;
   int32_t blinking;
@@ -21,9 +22,9 @@ struct PageReport {
 };
 static_assert(offsetof(PageReport, keysPressed) == 0 && offsetof(PageReport, frame) == 8 &&
               offsetof(PageReport, samplesSent) == 16 && offsetof(PageReport, framesAhead) == 24 &&
-              offsetof(PageReport, framesDropped) == 32 && offsetof(PageReport, waitingForKey) == 40 &&
-              offsetof(PageReport, pictureCurrent) == 44 && offsetof(PageReport, blinking) == 48 &&
-              offsetof(PageReport, audioRate) == 52,
+              offsetof(PageReport, framesDropped) == 32 && offsetof(PageReport, screenChanges) == 40 &&
+              offsetof(PageReport, waitingForKey) == 48 && offsetof(PageReport, pictureCurrent) == 52 &&
+              offsetof(PageReport, blinking) == 56 && offsetof(PageReport, audioRate) == 60,
               "library.js's ZephyReport reads the report at these offsets");
 }  // namespace
 
@@ -82,7 +83,8 @@ void BrowserPage::report(const HostReport& r) {
   // On the stack: the page has read it all before the call returns.
   const PageReport out{static_cast<double>(r.keysPressed), static_cast<double>(r.frame),
                        static_cast<double>(r.samplesSent), static_cast<double>(r.framesAhead),
-                       static_cast<double>(r.framesDropped), r.waitingForKey, r.pictureCurrent,
+                       static_cast<double>(r.framesDropped), static_cast<double>(r.screenChanges),
+                       r.waitingForKey, r.pictureCurrent,
                        r.blinking, static_cast<int32_t>(r.audioRate)};
   zephy_js_report(&out);
 }

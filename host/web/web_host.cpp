@@ -109,7 +109,9 @@ pc::Nanos WebHost::servicePicture(pc::Nanos t) {
   int64_t k = host::FramePacer::frameAt(t);
   uint64_t generation = machine_->vga.generation();
   if (pacer_.due(k, generation)) {
+    bool changed = !pacer_.current(generation);
     machine_->vga.snapshot(vga_);
+    if (changed) ++screenChanges_;
     host::renderFrame(vga_, k, frame_);
     page_.present(frame_);
     pacer_.shown(k, generation, host::hasBlinkingContent(vga_));
@@ -136,6 +138,13 @@ void WebHost::report() {
   r.pictureCurrent = machine_ && pacer_.current(machine_->vga.generation());
   r.blinking = pacer_.blinking();
   r.keysPressed = keysArrived_;
+  r.screenChanges = screenChanges_;
+  // The screen reader follows the screens the magazine waits on, each whole: never one
+  // caught halfway through its drawing.
+  if (r.waitingForKey && r.pictureCurrent && readerSaw_ != screenChanges_) {
+    reader_.see(vga_);
+    readerSaw_ = screenChanges_;
+  }
   r.frame = pc::frameAt(std::max<pc::Nanos>(now(), 0));
   if (audio_) {
     r.samplesSent = audio_->samplesSent();

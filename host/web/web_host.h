@@ -7,6 +7,7 @@
 
 #include "host/common/frame_pacer.h"
 #include "host/common/idle_polls.h"
+#include "host/common/screen_reading.h"
 #include "host/web/audio_pump.h"
 #include "host/web/page.h"
 #include "platform/machine.h"
@@ -36,6 +37,14 @@ class WebHost : public pc::HostLink {
   // After the program has ended: what it left on the screen stays, blinking as the monitor
   // shows it (the cursor after the credits), until the page goes.
   void keepShowing();
+
+  // The VGA as it was for the picture on the canvas now; null before the first picture.
+  const pc::VgaState* shownScreen() const { return pacer_.shownFrame() >= 0 ? &vga_ : nullptr; }
+  // What that picture says, for the page's text for screen readers (host/common's
+  // ScreenReader, which follows every screen the magazine waits for a key on), and its
+  // text for the copy.
+  host::ScreenReader::Reading readScreen() { return reader_.read(vga_); }
+  std::string screenText() const { return shownScreen() ? host::readableText(vga_) : std::string(); }
 
   // Before sound plays, a timer programmed faster than this is still run this often, so
   // that music playing unheard never leaves a long stretch of interrupts to catch up on.
@@ -71,6 +80,9 @@ class WebHost : public pc::HostLink {
   pc::VgaState vga_;
   host::Frame frame_;
   host::FramePacer pacer_;
+  uint64_t screenChanges_ = 0;
+  host::ScreenReader reader_;
+  uint64_t readerSaw_ = ~uint64_t{0};  // screenChanges_ when the reader last saw the screen
 };
 
 }  // namespace web

@@ -12,13 +12,21 @@ export class BrowserUnavailable extends Error {}
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.png': 'image/png',
+  '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `root` on 127.0.0.1 at a free port; `routes` maps a path to a folder of its own.
-export function serve(root, routes = {}) {
+// Serves `root` on 127.0.0.1 at a free port; `routes` maps a path to a folder of its own;
+// a request for a path in `cut` has its connection dropped, as a server gone away does.
+// `requests` lists every path asked for, in order.
+export function serve(root, routes = {}, { cut = [] } = {}) {
+  const requests = [];
   const server = createServer((req, res) => {
     let path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    requests.push(path);
+    if (cut.includes(path)) {
+      req.socket.destroy();
+      return;
+    }
     let base = root;
     for (const [prefix, folder] of Object.entries(routes)) {
       if (path.startsWith(prefix)) {
@@ -34,12 +42,15 @@ export function serve(root, routes = {}) {
       res.end('<!doctype html><title>Not here</title>');
       return;
     }
-    res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
-    res.end(readFileSync(file));
+    // As a plain static server answers: the file's type, length and date.
+    const body = readFileSync(file);
+    res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
+      'Content-Length': body.length, 'Last-Modified': statSync(file).mtime.toUTCString() });
+    res.end(body);
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({ origin: `http://127.0.0.1:${server.address().port}`, close: () => server.close() });
+      resolve({ origin: `http://127.0.0.1:${server.address().port}`, requests, close: () => server.close() });
     });
   });
 }
@@ -158,7 +169,7 @@ const KEYS = {
   Esc: ['Escape', 'Escape', 27], Enter: ['Enter', 'Enter', 13], Space: ['Space', ' ', 32], Tab: ['Tab', 'Tab', 9],
   Home: ['Home', 'Home', 36], End: ['End', 'End', 35], PgUp: ['PageUp', 'PageUp', 33], PgDn: ['PageDown', 'PageDown', 34],
   Up: ['ArrowUp', 'ArrowUp', 38], Down: ['ArrowDown', 'ArrowDown', 40], Left: ['ArrowLeft', 'ArrowLeft', 37],
-  Right: ['ArrowRight', 'ArrowRight', 39],
+  Right: ['ArrowRight', 'ArrowRight', 39], Insert: ['Insert', 'Insert', 45],
 };
 for (let n = 1; n <= 12; ++n) KEYS[`F${n}`] = [`F${n}`, `F${n}`, 111 + n];
 for (let c = 65; c <= 90; ++c) KEYS[String.fromCharCode(c)] = [`Key${String.fromCharCode(c)}`, String.fromCharCode(c + 32), c];
@@ -251,6 +262,29 @@ export class Page {
     const base = { code, key, windowsVirtualKeyCode: vk, nativeVirtualKeyCode: vk };
     for (let n = 0; n <= repeats; ++n) await this.send('Input.dispatchKeyEvent', { type: 'keyDown', ...base, autoRepeat: n > 0 });
     await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...base });
+  }
+
+  // A phone or a tablet: its screen in CSS pixels, touch in place of the mouse.
+  async emulateTouchScreen(width, height, scale) {
+    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile: true });
+    await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  }
+
+  // A finger down at (x, y), moved by (dx, dy) in `steps` moves, and lifted: a tap when it
+  // does not move.
+  async touch(x, y, { dx = 0, dy = 0, steps = 6 } = {}) {
+    await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    for (let n = 1; n <= (dx || dy ? steps : 0); ++n) {
+      await this.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: x + dx * n / steps, y: y + dy * n / steps }] });
+    }
+    await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+
+  // The box of the element that `selector` finds, in CSS pixels (null when not shown).
+  async box(selector) {
+    return this.evaluate(`(() => { const e = document.querySelector(${JSON.stringify(selector)});
+      if (!e || !e.getClientRects().length) return null;
+      const r = e.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; })()`);
   }
 
   async screenshot() {

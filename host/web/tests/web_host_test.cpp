@@ -63,6 +63,8 @@ class WebHostTest : public ::testing::Test {
 };
 
 TEST_F(WebHostTest, AnIdleKeyWaitShowsTheScreenOnceAndSleepsUntilAKey) {
+  EXPECT_EQ(host->shownScreen(), nullptr);
+  EXPECT_EQ(host->screenText(), "");
   pressKeyAfter(1);
   host->waitForKey();
   EXPECT_EQ(page.presents, 1);
@@ -98,6 +100,16 @@ TEST_F(WebHostTest, BlinkingTextWakesThePageOnlyAtEachBlink) {
   for (size_t i = 2; i < page.presentedAt.size(); ++i)
     EXPECT_NEAR(page.presentedAt[i] - page.presentedAt[i - 1], 8 * msPerFrame(), 0.1) << i;
   for (double s : page.sleeps) EXPECT_GE(s, 0) << "a blinking screen is never left to sleep for good";
+  // The blink's turns are no change of what the screen says: the page's screen-reader text
+  // is not read again for them.
+  EXPECT_EQ(page.reported.screenChanges, 1u);
+  EXPECT_TRUE(host->shownScreen() != nullptr && host->shownScreen()->planes[0][0] == 'B');
+  pc::pokeb(0xB800, 0, 'C');
+  machine->keyboard.take();
+  pressKeyAfter(2);
+  host->waitForKey();
+  EXPECT_EQ(page.reported.screenChanges, 2u);
+  EXPECT_EQ(host->shownScreen()->planes[0][0], 'C');
 }
 
 TEST_F(WebHostTest, AWaitSleepsToItsTimeAndTheSilentTimerKeepsUp) {
