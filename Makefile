@@ -12,15 +12,10 @@ build: setup
 	@cmake --preset default >/dev/null
 	@cmake --build --preset default -j $(JOBS)
 
-# With no display the window still runs, under Xvfb, where no one sees it: say so, and what
-# shows the magazine instead.
+# With no display the window still runs, under Xvfb, where no one sees it; scripts/run.sh
+# says so, and what shows the magazine instead.
 run: build
-	@cd build/dist && if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./ZEPHY.EXE; else \
-	  echo "No display here: the window runs unseen under Xvfb; Ctrl+C ends it."; \
-	  echo "To see the magazine instead:"; \
-	  echo "  screenshots of every screen:  scripts/screenshots.sh  (PNGs in build/screenshots/)"; \
-	  echo "  in a browser:  make web && python3 -m http.server --bind 127.0.0.1 -d build/web 8000, then open http://127.0.0.1:8000/"; \
-	  xvfb-run -a -s "-screen 0 1280x1024x24" ./ZEPHY.EXE; fi
+	@bash scripts/run.sh build/dist
 
 # The browser build: build/web/ as a static web server serves it. Its own set of packages
 # (emscripten, chromium) is kept out of `make build` and `make run`.

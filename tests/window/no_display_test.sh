@@ -4,7 +4,8 @@
 # Usage: no_display_test.sh DIST_DIR
 set -uo pipefail
 dist=$(cd "$1" && pwd)
-source "$(cd "$(dirname "$0")" && pwd)/lib.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$dist/ZEPHY.EXE" "$work/"
@@ -21,4 +22,12 @@ for case in "-u XDG_RUNTIME_DIR" "XDG_RUNTIME_DIR=$work/missing" "-u XDG_RUNTIME
     echo "with env $case: $(cat err.txt)"
   fi
 done
+# make run with no display: the window runs under Xvfb, and says so with what to do instead
+# (xvfb-run stood in for here, so that nothing starts).
+mkdir stub && printf '#!/bin/sh\necho "xvfb-run $*"\n' > stub/xvfb-run && chmod +x stub/xvfb-run
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY PATH="$work/stub:$PATH" bash "$here/../../scripts/run.sh" "$work" 2>&1) || true
+for said in "runs unseen under Xvfb; Ctrl+C ends it" "scripts/screenshots.sh" "http://127.0.0.1:8000/" "xvfb-run -a"; do
+  [[ $out == *"$said"* ]] || { echo "make run with no display did not say '$said': $out"; status=1; }
+done
+[[ $status == 0 ]] && echo "make run with no display: $(head -n1 <<<"$out")"
 exit $status
