@@ -29,7 +29,7 @@ inline std::filesystem::path freshFolder() {
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
   for (char& c : name)
     if (c == '/') c = '_';
-  auto dir = std::filesystem::path(::testing::TempDir()) / "zephy-player" / name;
+  auto dir = std::filesystem::path(::testing::TempDir()) / ("zephy-player-" + name);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
@@ -43,7 +43,13 @@ struct PlayerPc {
     machine = std::make_unique<pc::testing::TestPc>(config);
     machine->m->setSoundSink({[](void* self, pc::Nanos, uint8_t b) { static_cast<PlayerPc*>(self)->sent.push_back(b); }, this});
   }
-  ~PlayerPc() { resetPlayer(); }
+  // The machine goes first, with the files it holds open; then the test's folder.
+  ~PlayerPc() {
+    resetPlayer();
+    machine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
 
   pc::Machine& m() { return *machine->m; }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <fstream>
 #include <iterator>
@@ -14,11 +15,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The tests' songs and outputs, in a folder of this process's own, removed when they end.
 fs::path folder() {
-  auto dir = fs::path(::testing::TempDir()) / "zephy-mod-test";
-  fs::create_directories(dir);
+  static const fs::path dir = [] {
+    std::string pattern = (fs::path(::testing::TempDir()) / "zephy-mod-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no scratch folder";
+    return fs::path(pattern);
+  }();
   return dir;
 }
+
+struct RemoveFolder : ::testing::Environment {
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(folder(), ec);
+  }
+};
+[[maybe_unused]] const auto* removeFolder = ::testing::AddGlobalTestEnvironment(new RemoveFolder);
 
 struct ToolRun {
   int status;
