@@ -41,9 +41,8 @@ uint64_t Session::show(int64_t frame) {
   // The generation before the copy: a change that lands while it is taken is drawn again at
   // the next frame rather than taken as shown.
   uint64_t generation = machine_.vga.generation();
-  machine_.vga.snapshot(vga_);
-  display_.present(vga_, frame);
-  pacer_.shown(frame, generation, host::hasBlinkingContent(vga_));
+  display_.present(machine_.vga, frame);
+  pacer_.shown(frame, generation, host::hasBlinkingContent(display_.picture().state()));
   return generation;
 }
 
@@ -111,11 +110,11 @@ bool Session::handleKey(const SDL_KeyboardEvent& event) {
                                         (key.scancode == SDL_SCANCODE_C && (key.mod & KMOD_SHIFT)))) {
     // Ctrl+Insert and Ctrl+Shift+C, the terminals' copy: the screen's text as a person
     // takes it, to the clipboard. The window's own keys: the magazine never sees them.
-    if (!event.repeat && pacer_.shownFrame() >= 0) SDL_SetClipboardText(host::readableText(vga_).c_str());
+    if (!event.repeat && pacer_.shownFrame() >= 0) SDL_SetClipboardText(host::readableText(display_.picture().state()).c_str());
   } else if (key.scancode == SDL_SCANCODE_F5 && (key.mod & KMOD_CTRL)) {
     // The window's own key: the magazine never sees it.
     if (!event.repeat && pacer_.shownFrame() >= 0) {
-      host::renderFrame(vga_, pacer_.shownFrame(), screenshot_);
+      host::renderFrame(display_.picture().state(), pacer_.shownFrame(), screenshot_);
       saveScreenshot(screenshot_);
     }
   } else if (ended_) {

@@ -51,7 +51,6 @@ class Session {
   bool ended_ = false;
 
   host::FramePacer pacer_;
-  pc::VgaState vga_;
   host::Frame screenshot_;
 };
 
