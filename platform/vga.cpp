@@ -15,7 +15,9 @@ Vga::Vga() {
 
 void Vga::changed() {
   generation_.fetch_add(1);
-  if (listener_ && !notified_.exchange(true)) listener_();
+  // Once told, the listener is not told again before the next copy: most writes see that
+  // without writing the flag (which the host's thread reads too).
+  if (listener_ && !notified_.load(std::memory_order_relaxed) && !notified_.exchange(true)) listener_();
 }
 
 void Vga::setChangeListener(std::function<void()> listener) {
@@ -36,6 +38,7 @@ void Vga::refresh(VgaCopy& copy, VgaChanges& changes) const {
   changes.everything = since == 0 || everythingStamp_ >= since;
   changes.registers = changes.colours = false;
   for (auto& plane : changes.blocks) plane.reset();
+  changes.changed.clear();
   if (changes.everything) {
     copy.state = state_;
   } else {
@@ -48,12 +51,38 @@ void Vga::refresh(VgaCopy& copy, VgaChanges& changes) const {
       changes.colours = true;
       to.dac = state_.dac, to.dacMask = state_.dacMask;
     }
+    // A written block is compared as it is taken: often only a byte of it is new.
     auto take = [&](int p, int b) {
+      uint8_t* into = &to.planes[p][b * VGA_BLOCK_BYTES];
+      const uint8_t* from = &state_.planes[p][b * VGA_BLOCK_BYTES];
+      uint64_t bytes = 0;
+      for (int w = 0; w < VGA_BLOCK_BYTES; w += 8) {
+        uint64_t was, now;
+        std::memcpy(&was, into + w, 8);
+        std::memcpy(&now, from + w, 8);
+        if (was == now) continue;
+        for (int i = w; i < w + 8; ++i) bytes |= uint64_t{into[i] != from[i]} << i;
+        std::memcpy(into + w, &now, 8);
+      }
+      if (bytes == 0) return;
       changes.blocks[p].set(b);
-      std::memcpy(&to.planes[p][b * VGA_BLOCK_BYTES], &state_.planes[p][b * VGA_BLOCK_BYTES], VGA_BLOCK_BYTES);
+      changes.changed.push_back(VgaChanges::Block{p, b, bytes});
     };
     if (since == epoch_) {
-      for (uint16_t block : writtenNow_) take(block / VGA_BLOCKS, block % VGA_BLOCKS);
+      // The blocks lie all over memory that neither thread has touched for a while: each
+      // is fetched a few blocks ahead, so that the waits overlap.
+      constexpr size_t AHEAD = 8;
+      auto fetch = [&](size_t i) {
+        if (i >= writtenNow_.size()) return;
+        int p = writtenNow_[i] / VGA_BLOCKS, b = writtenNow_[i] % VGA_BLOCKS;
+        __builtin_prefetch(&state_.planes[p][b * VGA_BLOCK_BYTES]);
+        __builtin_prefetch(&to.planes[p][b * VGA_BLOCK_BYTES], 1);
+      };
+      for (size_t i = 0; i < AHEAD; ++i) fetch(i);
+      for (size_t i = 0; i < writtenNow_.size(); ++i) {
+        fetch(i + AHEAD);
+        take(writtenNow_[i] / VGA_BLOCKS, writtenNow_[i] % VGA_BLOCKS);
+      }
     } else {
       for (int p = 0; p < 4; ++p) {
         for (int g = 0; g < VGA_BLOCKS / GROUP_BLOCKS; ++g) {

@@ -25,7 +25,7 @@ struct VgaState {
   std::array<uint8_t, 0x15> attr{};
   std::array<uint8_t, 768> dac{};
   uint8_t dacMask = 0xFF;
-  std::array<std::array<uint8_t, 0x10000>, 4> planes{};
+  alignas(64) std::array<std::array<uint8_t, 0x10000>, 4> planes{};
 
   uint16_t startAddress() const { return static_cast<uint16_t>(crtc[0x0C] << 8 | crtc[0x0D]); }
   uint16_t cursorAddress() const { return static_cast<uint16_t>(crtc[0x0E] << 8 | crtc[0x0F]); }
@@ -39,11 +39,19 @@ struct VgaState {
 // have changed only there. Memory is marked in blocks of a plane's bytes.
 constexpr int VGA_BLOCK_BYTES = 64;
 constexpr int VGA_BLOCKS = 0x10000 / VGA_BLOCK_BYTES;  // a plane's
+static_assert(VGA_BLOCK_BYTES == 64, "a block's bytes are told as the bits of a 64-bit word");
 struct VgaChanges {
   bool everything = true;  // all of it may be new (the first update, a mode set)
   bool registers = false;  // misc, sequencer, CRTC, graphics or attribute registers
   bool colours = false;    // the DAC's colours or its mask
-  std::array<std::bitset<VGA_BLOCKS>, 4> blocks;  // the written blocks of each plane
+  // The memory that came out different: which blocks of each plane, and in each of them
+  // which bytes (bit i: byte i of the block).
+  std::array<std::bitset<VGA_BLOCKS>, 4> blocks;
+  struct Block {
+    int plane, block;
+    uint64_t bytes;
+  };
+  std::vector<Block> changed;
 };
 
 // A host's own copy of the adapter's state, kept from frame to frame and brought up to

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cstdio>
 #include <cstring>
@@ -413,7 +414,8 @@ void MonitorPicture::updateGraphics() {
   } else {
     changes_.all = false;
     changes_.runs.clear();
-    if (enabled != enabled_ || (enabled && (start != start_ || colours != colours_))) {
+    const bool recoloured = enabled && colours != colours_;
+    if (enabled != enabled_ || (enabled && start != start_) || (recoloured && !written_.changed.empty())) {
       // Every pixel can have changed: all drawn again, and compared row by row.
       renderGraphics(s, redrawn_);
       for (int y = 0; y < 200; ++y) {
@@ -421,23 +423,38 @@ void MonitorPicture::updateGraphics() {
         if (from < to) changes_.runs.push_back(Run{y, from, to});
       }
       std::swap(picture_, redrawn_);
-    } else if (enabled) {
-      // Only the written pixels: chained, pixel i is at offset start + i of plane i % 4.
-      changedPixels_.clear();
-      for (int p = 0; p < 4; ++p) {
-        const std::bitset<pc::VGA_BLOCKS>& blocks = written_.blocks[p];
-        if (blocks.none()) continue;
-        for (int b = 0; b < pc::VGA_BLOCKS; ++b) {
-          if (!blocks.test(b)) continue;
-          for (uint32_t offset = b * pc::VGA_BLOCK_BYTES; offset < (b + 1u) * pc::VGA_BLOCK_BYTES; offset += 4) {
-            uint32_t i = (offset - start) & 0xFFFF;
-            if (i >= 320 * 200) continue;
-            uint32_t colour = colours[s.planes[p][offset]];
-            uint32_t& pixel = picture_.pixels[i + p];
-            if (pixel == colour) continue;
-            pixel = colour;
-            changedPixels_.push_back(i + p);
+    } else if (recoloured) {
+      // New colours alone (a fade): the pixels of the colours that changed, row by row.
+      std::array<bool, 256> changed;
+      for (int i = 0; i < 256; ++i) changed[i] = colours[i] != colours_[i];
+      uint32_t* px = picture_.pixels.data();
+      for (int y = 0; y < 200; ++y) {
+        int from = 320, to = 0;
+        for (int x = 0; x < 320; x += 4) {
+          uint32_t offset = (start + y * 320 + x) & 0xFFFF;
+          for (int p = 0; p < 4; ++p) {
+            uint8_t index = s.planes[p][offset];
+            if (!changed[index]) continue;
+            px[y * 320 + x + p] = colours[index];
+            from = std::min(from, x + p), to = x + p + 1;
           }
+        }
+        if (from < to) changes_.runs.push_back(Run{y, from, to});
+      }
+    } else if (enabled) {
+      // Only the changed bytes' pixels: chained, pixel i is at offset start + i of plane
+      // i % 4, and the offsets a picture reads are whole words (multiples of four).
+      changedPixels_.clear();
+      for (const pc::VgaChanges::Block& block : written_.changed) {
+        for (uint64_t bytes = block.bytes & 0x1111111111111111u; bytes != 0; bytes &= bytes - 1) {
+          uint32_t offset = block.block * pc::VGA_BLOCK_BYTES + std::countr_zero(bytes);
+          uint32_t i = (offset - start) & 0xFFFF;
+          if (i >= 320 * 200) continue;
+          uint32_t colour = colours[s.planes[block.plane][offset]];
+          uint32_t& pixel = picture_.pixels[i + block.plane];
+          if (pixel == colour) continue;
+          pixel = colour;
+          changedPixels_.push_back(i + block.plane);
         }
       }
       // In runs along the rows; pixels a few apart share one, as each run costs the

@@ -319,7 +319,12 @@ void SharpScaler::finishSpan(int line, int from, int to, uint32_t* out, int pitc
 }
 
 void SharpScaler::pictureSpan(const Frame& in, int line, int from, int to, uint32_t* into) {
-  // As frameLine() gives it, column by column.
+  // A long span the whole line across with the vectors (the columns beyond it come out as
+  // they were), a short one as frameLine() gives it, column by column.
+  if ((to - from) * 4 > outW_) {
+    frameLine(in, line, into);
+    return;
+  }
   const uint32_t* src = &in.pixels[static_cast<size_t>(line) * in.width];
   const Tap* taps = columns_.data();
   if (outW_ > inW_) {
@@ -387,6 +392,7 @@ void SharpScaler::cellColours(const TextScan& in, const uint8_t* pairs) {
                                                crossCell_.data(),
                                                {colour, colour + width, colour + 2 * width, colour + 3 * width}});
   colouredPairs_.assign(pairs, pairs + in.columns);
+  colouredFirst_ = 0, colouredEnd_ = in.columns;
 }
 
 bool SharpScaler::readyFor(const TextScan& in, int width, int height) {
@@ -424,7 +430,9 @@ void SharpScaler::drawLines(const TextScan& in, uint32_t* out, int pitch) {
       groupOut_[lines++] = home_[end];
     }
     if (lines > 0) {
-      if (colouredPairs_.empty() || std::memcmp(colouredPairs_.data(), pairs, columns) != 0) cellColours(in, pairs);
+      if (colouredPairs_.empty() || colouredFirst_ != 0 || colouredEnd_ != in.columns ||
+          std::memcmp(colouredPairs_.data(), pairs, columns) != 0)
+        cellColours(in, pairs);
       const uint32_t* colour = cellColours_.data();
       kernels_.textLines(scaling::TextLinesJob{
           outW_, 0, in.columns, lines, groupLit_.data(), groupOut_.data(), cellStart_.data(), dotA_.data(),
@@ -466,46 +474,75 @@ void SharpScaler::scale(const TextScan& in, const PictureChanges& changes, int w
   remember(out, pitch, in.dots);
 }
 
-void SharpScaler::textSpan(const TextScan& in, int line, int first, int end, uint32_t* into) {
-  // The cells from `first` up to `end` of one line, as drawLines() lays them out: their
-  // colours, then their dots, neither past the last of their columns.
+void SharpScaler::textSpan(const TextScan& in, int count, const int* lines, int first, int end,
+                           uint32_t* const* into) {
+  // The cells from `first` up to `end` of lines that share their colours, as drawLines()
+  // lays them out: their colours, then their dots, neither past the last of their columns.
   const int width = cellStart_[end];
-  const uint8_t* pairs = &in.pair[static_cast<size_t>(line) * in.columns];
-  // The columns that read two cells, right to left: those of these cells.
-  auto byCell = [&](int below) {
-    return static_cast<int>(std::partition_point(crossCell_.begin(), crossCell_.end(), [&](int c) { return c >= below; }) -
-                            crossCell_.begin());
-  };
-  const int crossFirst = byCell(end), crossEnd = byCell(first);
+  const size_t columns = in.columns;
+  const uint8_t* pairs = &in.pair[static_cast<size_t>(lines[0]) * columns];
   uint32_t* colour = cellColours_.data();
-  kernels_.cellColours(scaling::CellColoursJob{width, first, end, pairs, in.colours.data(), cellStart_.data(),
-                                               weight_.data(), crossEnd - crossFirst, crossAt_.data() + crossFirst,
-                                               crossCell_.data() + crossFirst,
-                                               {colour, colour + outW_, colour + 2 * outW_, colour + 3 * outW_}});
-  colouredPairs_.clear();
-  const uint16_t* lit = &in.lit[static_cast<size_t>(line) * in.columns];
-  kernels_.textLines(scaling::TextLinesJob{width, first, end, 1, &lit, &into, cellStart_.data(), dotA_.data(),
-                                           dotB_.data(), {colour, colour + outW_, colour + 2 * outW_, colour + 3 * outW_}});
+  if (colouredPairs_.size() != columns || std::memcmp(colouredPairs_.data(), pairs, columns) != 0 ||
+      first < colouredFirst_ || end > colouredEnd_) {
+    // The columns that read two cells, right to left: those of these cells.
+    auto byCell = [&](int below) {
+      return static_cast<int>(
+          std::partition_point(crossCell_.begin(), crossCell_.end(), [&](int c) { return c >= below; }) -
+          crossCell_.begin());
+    };
+    const int crossFirst = byCell(end), crossEnd = byCell(first);
+    kernels_.cellColours(scaling::CellColoursJob{width, first, end, pairs, in.colours.data(), cellStart_.data(),
+                                                 weight_.data(), crossEnd - crossFirst, crossAt_.data() + crossFirst,
+                                                 crossCell_.data() + crossFirst,
+                                                 {colour, colour + outW_, colour + 2 * outW_, colour + 3 * outW_}});
+    colouredPairs_.assign(pairs, pairs + columns);
+    colouredFirst_ = first, colouredEnd_ = end;
+  }
+  for (int j = 0; j < count; ++j) groupLit_[j] = &in.lit[lines[j] * columns];
+  kernels_.textLines(scaling::TextLinesJob{width, first, end, count, groupLit_.data(), into, cellStart_.data(),
+                                           dotA_.data(), dotB_.data(),
+                                           {colour, colour + outW_, colour + 2 * outW_, colour + 3 * outW_}});
 }
 
 void SharpScaler::drawSpans(const TextScan& in, const PictureChanges& changes, uint32_t* out, int pitch) {
   spanLines_.resize(static_cast<size_t>(outW_) * 2);
+  groupLit_.resize(GROUP_LINES);
+  groupOut_.resize(GROUP_LINES);
+  groupLines_.resize(GROUP_LINES);
   // A run's cells, and the cell before them, whose seam with the first reads it.
   const int dots = in.dots;
+  const size_t columns = in.columns;
   auto cellsOf = [&](const Run& r) {
     return std::pair{std::max(0, r.begin / dots - 1), std::min(in.columns, (r.end + dots - 1) / dots)};
   };
-  for (const Run& r : changes.runs) {
-    if (ownRow_[r.line] < 0) continue;
-    auto [first, end] = cellsOf(r);
-    textSpan(in, r.line, first, end, out + static_cast<ptrdiff_t>(ownRow_[r.line]) * pitch);
+  auto pairsOf = [&](int n) { return &in.pair[n * columns]; };
+  // Into their own rows, the runs of lines that follow one another with the same cells
+  // and colours together (mostly a row of cells: see drawLines).
+  const std::vector<Run>& runs = changes.runs;
+  for (size_t i = 0; i < runs.size();) {
+    if (ownRow_[runs[i].line] < 0) {
+      ++i;
+      continue;
+    }
+    auto [first, end] = cellsOf(runs[i]);
+    int count = 0;
+    for (; i < runs.size() && count < GROUP_LINES; ++i) {
+      const Run& r = runs[i];
+      if (ownRow_[r.line] < 0) continue;
+      if (count > 0 && (cellsOf(r) != std::pair{first, end} || r.line == groupLines_[count - 1] ||
+                        std::memcmp(pairsOf(r.line), pairsOf(groupLines_[0]), columns) != 0))
+        break;
+      groupLines_[count] = r.line;
+      groupOut_[count++] = out + static_cast<ptrdiff_t>(ownRow_[r.line]) * pitch;
+    }
+    textSpan(in, count, groupLines_.data(), first, end, groupOut_.data());
   }
-  for (const Run& r : changes.runs) {
+  for (const Run& r : runs) {
     auto [first, end] = cellsOf(r);
     finishSpan(r.line, cellStart_[first], cellStart_[end], out, pitch, [&](int line, int spare) -> const uint32_t* {
       if (ownRow_[line] >= 0) return out + static_cast<ptrdiff_t>(ownRow_[line]) * pitch;
       uint32_t* into = &spanLines_[static_cast<size_t>(spare) * outW_];
-      textSpan(in, line, first, end, into);
+      textSpan(in, 1, &line, first, end, &into);
       return into;
     });
   }

@@ -84,7 +84,7 @@ class SharpScaler {
   // into the line's own row, then those columns of every row that shows the line.
   void drawSpans(const TextScan& in, const PictureChanges& changes, uint32_t* out, int pitch);
   void drawSpans(const Frame& in, const PictureChanges& changes, uint32_t* out, int pitch);
-  void textSpan(const TextScan& in, int line, int first, int end, uint32_t* into);
+  void textSpan(const TextScan& in, int count, const int* lines, int first, int end, uint32_t* const* into);
   void pictureSpan(const Frame& in, int line, int from, int to, uint32_t* into);
   template <typename Across>
   void finishSpan(int line, int from, int to, uint32_t* out, int pitch, Across across);
@@ -119,6 +119,7 @@ class SharpScaler {
   int rowsDone_ = 0;
   std::vector<const uint16_t*> groupLit_;
   std::vector<uint32_t*> groupOut_;
+  std::vector<int> groupLines_;
 
   // A picture enlarged across: where each pixel's output columns begin, the weight of the
   // next pixel in the seam after it, and the pixels that have a seam after them.
@@ -139,6 +140,7 @@ class SharpScaler {
   // TextLinesJob), and which row of cells they are for.
   std::vector<uint32_t> cellColours_;
   std::vector<uint8_t> colouredPairs_;
+  int colouredFirst_ = 0, colouredEnd_ = 0;  // the cells they are for (drawSpans)
 };
 
 }  // namespace host

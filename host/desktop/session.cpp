@@ -13,7 +13,8 @@ Session::Session(pc::Machine& machine, RealTimeHost& host, Display& display)
     : machine_(machine), host_(host), display_(display), audio_(machine) {
   vgaChanged_ = SDL_RegisterEvents(2);
   programEnded_ = vgaChanged_ + 1;
-  machine_.vga.setChangeListener([event = vgaChanged_] {
+  machine_.vga.setChangeListener([this, event = vgaChanged_] {
+    if (!listening_.load()) return;
     SDL_Event e{};
     e.type = event;
     SDL_PushEvent(&e);
@@ -41,19 +42,27 @@ uint64_t Session::show(int64_t frame) {
   // The generation before the copy: a change that lands while it is taken is drawn again at
   // the next frame rather than taken as shown.
   uint64_t generation = machine_.vga.generation();
+  if (!pacer_.current(generation)) changedAt_ = frame;
   display_.present(machine_.vga, frame);
   pacer_.shown(frame, generation, host::hasBlinkingContent(display_.picture().state()));
   return generation;
 }
 
-int Session::timeout(int64_t frame) const {
+Session::Wait Session::nextWait(int64_t frame) {
   auto next = pacer_.next(frame, machine_.vga.generation());
-  if (!next) return -1;
-  auto due = host_.at(host::FramePacer::takenAt(*next));
+  if (frame - changedAt_ < AWAKE_FRAMES && (!next || *next > frame + 1)) next = frame + 1;
+  Wait wait;
+  wait.everyFrame = next && *next == frame + 1;
+  listening_.store(!wait.everyFrame);
+  // A change that came while the listener was quiet, and so woke no one, is seen here.
+  if (!wait.everyFrame && !pacer_.current(machine_.vga.generation())) next = frame + 1;
+  if (!next) return wait;
+  wait.due = host_.at(host::FramePacer::takenAt(*next));
   // Rounded up: rounded down, the last part of a millisecond before the frame would be
   // spent asking SDL for events again and again with no time to wait.
-  auto ms = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now()).count();
-  return static_cast<int>(std::max<int64_t>(ms, 0));
+  auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait.due - std::chrono::steady_clock::now()).count();
+  wait.ms = static_cast<int>(std::max<int64_t>(ms, 0));
+  return wait;
 }
 
 int Session::run() {
@@ -73,7 +82,16 @@ int Session::run() {
       }
     }
     SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, timeout(k))) continue;
+    Wait wait = nextWait(k);
+    if (wait.everyFrame) {
+      // The loop wakes at every frame anyway: events wait for it, and the loop sleeps on
+      // the clock alone (each time SDL waits for events it asks the display's connection
+      // for them again and again).
+      std::this_thread::sleep_until(wait.due);
+      if (!SDL_PollEvent(&e)) continue;
+    } else if (!SDL_WaitEventTimeout(&e, wait.ms)) {
+      continue;
+    }
     do running = handle(e);
     while (running && SDL_PollEvent(&e));
   }

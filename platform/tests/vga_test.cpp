@@ -110,7 +110,8 @@ TEST(Vga, CrtcProtectionKeepsTheLowRegistersButNotTheLineCompareBit) {
 }
 
 // A host's copy refreshed from the adapter takes exactly what was written since its own last
-// refresh, and says what that was; a second copy refreshed half as often takes the rest too.
+// refresh, and says what of it came out different; a second copy refreshed half as often
+// takes the rest too.
 TEST(Vga, ACopyRefreshedTakesWhatWasWrittenSinceItsLastRefresh) {
   struct Case {
     const char* what;
@@ -120,8 +121,10 @@ TEST(Vga, ACopyRefreshedTakesWhatWasWrittenSinceItsLastRefresh) {
   } cases[] = {
       {"nothing", [] {}, false, false, false, {}},
       {"an attribute", [] { pc::pokeb(0xB800, 0x0105, 0x1E); }, false, false, false, {{1, 0x104 / 64}}},
-      {"two cells a page apart", [] { pc::pokew(0xB800, 0, 0x0741), pc::pokew(0xB800, 4096, 0x0742); }, false, false,
-       false, {{0, 0}, {1, 0}, {0, 64}, {1, 64}}},
+      {"two characters a page apart, in the colours they had", [] {
+         pc::pokew(0xB800, 0, 0x0741), pc::pokew(0xB800, 4096, 0x0742);
+       }, false, false, false, {{0, 0}, {0, 64}}},
+      {"a cell as it was", [] { pc::pokew(0xB800, 2, 0x0720); }, false, false, false, {}},
       {"the start address", [] { pc::outp(0x3D4, 0x0C), pc::outp(0x3D5, 0x08); }, false, true, false, {}},
       {"a DAC colour", [] { pc::outp(0x3C8, 3), pc::outp(0x3C9, 10); }, false, false, true, {}},
       {"the cursor shape (BIOS)", [] {
@@ -156,6 +159,7 @@ TEST(Vga, ACopyRefreshedTakesWhatWasWrittenSinceItsLastRefresh) {
   };
   int step = 0;
   for (const auto& c : cases) {
+    const pc::VgaState before = often.state;
     c.act();
     pcm.m->vga.refresh(often, changes);
     pcm.m->vga.snapshot(*whole);
@@ -171,6 +175,16 @@ TEST(Vga, ACopyRefreshedTakesWhatWasWrittenSinceItsLastRefresh) {
       auto want = c.blocks;
       std::sort(want.begin(), want.end());
       EXPECT_EQ(got, want) << c.what;
+      // Byte by byte: each changed byte is named, and no other.
+      for (const auto& block : changes.changed) {
+        for (int i = 0; i < pc::VGA_BLOCK_BYTES; ++i) {
+          size_t at = static_cast<size_t>(block.block) * pc::VGA_BLOCK_BYTES + i;
+          bool named = (block.bytes >> i) & 1;
+          EXPECT_EQ(named, before.planes[block.plane][at] != whole->planes[block.plane][at])
+              << c.what << ": plane " << block.plane << " byte " << at;
+        }
+      }
+      EXPECT_EQ(changes.changed.size(), want.size()) << c.what;
     }
     if (++step % 2 == 0) {
       pcm.m->vga.refresh(seldom, seldomChanges);
