@@ -538,7 +538,8 @@ void SharpScaler::drawSpans(const TextScan& in, const PictureChanges& changes, u
     textSpan(in, count, groupLines_.data(), first, end, groupOut_.data());
   }
   for (const Run& r : runs) {
-    auto [first, end] = cellsOf(r);
+    const auto cells = cellsOf(r);
+    const int first = cells.first, end = cells.second;
     finishSpan(r.line, cellStart_[first], cellStart_[end], out, pitch, [&](int line, int spare) -> const uint32_t* {
       if (ownRow_[line] >= 0) return out + static_cast<ptrdiff_t>(ownRow_[line]) * pitch;
       uint32_t* into = &spanLines_[static_cast<size_t>(spare) * outW_];

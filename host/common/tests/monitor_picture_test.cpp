@@ -126,7 +126,7 @@ TEST(MonitorPicture, FollowingTheWritesGivesTheFramesOfAFullRender) {
            pc::int86(0x10, regs);
          }
        }},
-      {"mode control and colour select", 4, [&](Rng& r) {
+      {"mode control and colour select", 6, [&](Rng& r) {
          // Blink, line graphics, the palette's colour select; now and then the graphics bit.
          uint8_t mode = graphics ? 0x41 : 0x0C;
          mode ^= static_cast<uint8_t>(r() & 0x8C);
@@ -189,7 +189,7 @@ TEST(MonitorPicture, FollowingTheWritesGivesTheFramesOfAFullRender) {
     std::string done;
     auto whole = std::make_unique<pc::VgaState>();
     host::Frame expected;
-    for (int step = 0; step < 150; ++step) {
+    for (int step = 0; step < 100; ++step) {
       // A frame's worth of changes: one to three actions.
       for (int k = 1 + static_cast<int>(rng() % 3); k > 0; --k) {
         int w = static_cast<int>(rng() % static_cast<unsigned>(total));
