@@ -265,7 +265,7 @@ void SharpScaler::scale(const Frame& in, int width, int height, uint32_t* out, i
 void SharpScaler::scale(const Frame& in, const PictureChanges& changes, int width, int height, uint32_t* out,
                         int pitch) {
   if (!readyFor(in, width, height)) return;
-  bool follow = !changes.all && following(out, pitch, 0);
+  bool follow = !changes.all && following(out, pitch, 0) && within(changes, in.width);
   if (follow && fewChanges(changes, in.width)) {
     drawSpans(in, changes, out, pitch);
   } else {
@@ -283,7 +283,6 @@ bool SharpScaler::fewChanges(const PictureChanges& changes, int inW) const {
   int64_t lines = 0, pixels = 0;
   int last = -1;
   for (const Run& r : changes.runs) {
-    if (r.line < 0 || r.line >= inH_ || r.begin < 0 || r.end > inW || r.begin >= r.end) return false;  // not ours
     lines += r.line != last;
     last = r.line;
     pixels += r.end - r.begin;
@@ -291,11 +290,16 @@ bool SharpScaler::fewChanges(const PictureChanges& changes, int inW) const {
   return pixels * 2 < lines * inW;
 }
 
+bool SharpScaler::within(const PictureChanges& changes, int inW) const {
+  for (const Run& r : changes.runs)
+    if (r.line < 0 || r.line >= inH_ || r.begin < 0 || r.end > inW || r.begin >= r.end) return false;
+  return true;
+}
+
 void SharpScaler::changedLines(bool follow, const PictureChanges& changes) {
   lineChanged_.assign(inH_, !follow);
-  if (!follow) return;
-  for (const Run& r : changes.runs)
-    if (r.line >= 0 && r.line < inH_) lineChanged_[r.line] = 1;
+  if (follow)
+    for (const Run& r : changes.runs) lineChanged_[r.line] = 1;
 }
 
 template <typename Across>
@@ -463,7 +467,7 @@ void SharpScaler::scale(const TextScan& in, int width, int height, uint32_t* out
 void SharpScaler::scale(const TextScan& in, const PictureChanges& changes, int width, int height, uint32_t* out,
                         int pitch) {
   if (!readyFor(in, width, height)) return;
-  bool follow = !changes.all && following(out, pitch, in.dots);
+  bool follow = !changes.all && following(out, pitch, in.dots) && within(changes, in.width());
   if (follow && fewChanges(changes, in.width())) {
     drawSpans(in, changes, out, pitch);
   } else {

@@ -79,6 +79,7 @@ class SharpScaler {
   // Whether the changed runs are few enough to draw run by run (else line by line), and
   // the lines they are in, for drawing line by line.
   bool fewChanges(const PictureChanges& changes, int inW) const;
+  bool within(const PictureChanges& changes, int inW) const;  // else they are not this source's
   void changedLines(bool follow, const PictureChanges& changes);
   // Run by run: each run's line scaled across over the output columns the run reaches,
   // into the line's own row, then those columns of every row that shows the line.
