@@ -6,8 +6,8 @@
 # - the window in the opening picture, whose starfield redraws every frame at 70 Hz;
 # - dosbox with a configuration that starts nothing (an empty [autoexec]).
 # Usage: bench/idle-desktop.sh [SECONDS]  (run after `make build`; default 10 s; SONG=1..5
-# picks the song, default 1; without dosbox, `scripts/setup.sh bench` installs it, the
-# comparison is left out)
+# picks the song, default 1; SCREEN=WxH the screen's size, default 1024x768, whose window
+# is 960x720; without dosbox, `scripts/setup.sh bench` installs it, the comparison is left out)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/lib.sh
@@ -36,7 +36,7 @@ if ! od -An -v -tx1 -j 44 menu.wav | awk '{ for (i = 1; i <= NF; ++i) if ($i != 
   echo "song $song plays nothing at the menu: nothing to measure" >&2; exit 1
 fi
 
-start_xvfb "$work"
+start_xvfb "$work" ${SCREEN:+-screen 0 ${SCREEN}x24}
 stop_app() { kill $app 2>/dev/null || true; wait $app 2>/dev/null || true; app=; }
 
 # The opening: no key at all, so the starfield goes on; its fade-in takes under a second.

@@ -98,10 +98,12 @@ void updateHardwareCursor(Machine& m) {
   uint16_t pos = m.bda.peekw(static_cast<uint16_t>(bda::CURSOR_POSITIONS + page * 2));
   uint16_t columns = m.bda.peekw(bda::VIDEO_COLUMNS);
   uint16_t address = static_cast<uint16_t>(crtcPageStart(m) + (pos >> 8) * columns + (pos & 0xFF));
-  m.vga.update([&](VgaState& s) {
-    s.crtc[0x0E] = address >> 8;
-    s.crtc[0x0F] = address & 0xFF;
-  });
+  m.vga.update(
+      [&](VgaState& s) {
+        s.crtc[0x0E] = address >> 8;
+        s.crtc[0x0F] = address & 0xFF;
+      },
+      VgaReach::REGISTERS);
 }
 
 void setMode(Machine& m, uint8_t request) {
@@ -153,10 +155,12 @@ void biosVideoService(Machine& m, Regs& r) {
       break;
     case 0x01:  // cursor shape: CH start line (bit 5 hides it), CL end line
       m.bda.pokew(bda::CURSOR_SHAPE, r.cx);
-      m.vga.update([&](VgaState& s) {
-        s.crtc[0x0A] = r.ch() & 0x3F;
-        s.crtc[0x0B] = r.cl() & 0x1F;
-      });
+      m.vga.update(
+          [&](VgaState& s) {
+            s.crtc[0x0A] = r.ch() & 0x3F;
+            s.crtc[0x0B] = r.cl() & 0x1F;
+          },
+          VgaReach::REGISTERS);
       break;
     case 0x02: {  // cursor position: BH page, DH row, DL column
       uint8_t page = r.bh() & 7;
@@ -176,10 +180,12 @@ void biosVideoService(Machine& m, Regs& r) {
       uint16_t start = static_cast<uint16_t>(page * m.bda.peekw(bda::VIDEO_PAGE_SIZE));
       m.bda.pokeb(bda::ACTIVE_PAGE, page);
       m.bda.pokew(bda::VIDEO_PAGE_START, start);
-      m.vga.update([&](VgaState& s) {
-        s.crtc[0x0C] = static_cast<uint8_t>((start / 2) >> 8);
-        s.crtc[0x0D] = static_cast<uint8_t>((start / 2) & 0xFF);
-      });
+      m.vga.update(
+          [&](VgaState& s) {
+            s.crtc[0x0C] = static_cast<uint8_t>((start / 2) >> 8);
+            s.crtc[0x0D] = static_cast<uint8_t>((start / 2) & 0xFF);
+          },
+          VgaReach::REGISTERS);
       updateHardwareCursor(m);
       break;
     }
@@ -189,22 +195,24 @@ void biosVideoService(Machine& m, Regs& r) {
       break;
     case 0x10:
       if (r.al() == 0x00) {  // one palette register: BL register, BH value
-        m.vga.update([&](VgaState& s) {
-          if (r.bl() < 0x10) s.attr[r.bl()] = r.bh() & 0x3F;
-        });
+        m.vga.update([&](VgaState& s) { if (r.bl() < 0x10) s.attr[r.bl()] = r.bh() & 0x3F; }, VgaReach::REGISTERS);
       } else if (r.al() == 0x02 && r.pointer != nullptr) {  // all 16 and the overscan
         const auto* table = static_cast<const uint8_t*>(r.pointer);
-        m.vga.update([&](VgaState& s) {
-          for (int i = 0; i < 16; ++i) s.attr[i] = table[i] & 0x3F;
-          s.attr[0x11] = table[16];
-        });
+        m.vga.update(
+            [&](VgaState& s) {
+              for (int i = 0; i < 16; ++i) s.attr[i] = table[i] & 0x3F;
+              s.attr[0x11] = table[16];
+            },
+            VgaReach::REGISTERS);
       } else if (r.al() == 0x10) {  // one DAC colour: BX index, DH red, CH green, CL blue
-        m.vga.update([&](VgaState& s) {
-          int i = r.bx & 0xFF;
-          s.dac[i * 3] = r.dh() & 0x3F;
-          s.dac[i * 3 + 1] = r.ch() & 0x3F;
-          s.dac[i * 3 + 2] = r.cl() & 0x3F;
-        });
+        m.vga.update(
+            [&](VgaState& s) {
+              int i = r.bx & 0xFF;
+              s.dac[i * 3] = r.dh() & 0x3F;
+              s.dac[i * 3 + 1] = r.ch() & 0x3F;
+              s.dac[i * 3 + 2] = r.cl() & 0x3F;
+            },
+            VgaReach::COLOURS);
       }
       break;
     default:

@@ -1,6 +1,7 @@
 #include "platform/vga.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/host_link.h"
 
@@ -9,11 +10,14 @@ namespace pc {
 Vga::Vga() {
   // Power-on: the BIOS sets mode 3 before anything runs (bios.cpp's setMode); until then
   // the adapter is blank.
+  writtenNow_.reserve(4 * VGA_BLOCKS);  // each block at most once an epoch
 }
 
 void Vga::changed() {
   generation_.fetch_add(1);
-  if (listener_ && !notified_.exchange(true)) listener_();
+  // Once told, the listener is not told again before the next copy: most writes see that
+  // without writing the flag (which the host's thread reads too).
+  if (listener_ && !notified_.load(std::memory_order_relaxed) && !notified_.exchange(true)) listener_();
 }
 
 void Vga::setChangeListener(std::function<void()> listener) {
@@ -25,6 +29,73 @@ void Vga::setChangeListener(std::function<void()> listener) {
 void Vga::snapshot(VgaState& into) const {
   std::lock_guard lock(mutex_);
   into = state_;
+  notified_ = false;
+}
+
+void Vga::refresh(VgaCopy& copy, VgaChanges& changes) const {
+  std::lock_guard lock(mutex_);
+  const uint64_t since = copy.epoch;
+  changes.everything = since == 0 || everythingStamp_ >= since;
+  changes.registers = changes.colours = false;
+  for (auto& plane : changes.blocks) plane.reset();
+  changes.changed.clear();
+  if (changes.everything) {
+    copy.state = state_;
+  } else {
+    VgaState& to = copy.state;
+    if (registersStamp_ >= since) {
+      changes.registers = true;
+      to.misc = state_.misc, to.seq = state_.seq, to.crtc = state_.crtc, to.gc = state_.gc, to.attr = state_.attr;
+    }
+    if (coloursStamp_ >= since) {
+      changes.colours = true;
+      to.dac = state_.dac, to.dacMask = state_.dacMask;
+    }
+    // A written block is compared as it is taken: often only a byte of it is new.
+    auto take = [&](int p, int b) {
+      uint8_t* into = &to.planes[p][b * VGA_BLOCK_BYTES];
+      const uint8_t* from = &state_.planes[p][b * VGA_BLOCK_BYTES];
+      uint64_t bytes = 0;
+      for (int w = 0; w < VGA_BLOCK_BYTES; w += 8) {
+        uint64_t was, now;
+        std::memcpy(&was, into + w, 8);
+        std::memcpy(&now, from + w, 8);
+        if (was == now) continue;
+        for (int i = w; i < w + 8; ++i) bytes |= uint64_t{into[i] != from[i]} << i;
+        std::memcpy(into + w, &now, 8);
+      }
+      if (bytes == 0) return;
+      changes.blocks[p].set(b);
+      changes.changed.push_back(VgaChanges::Block{p, b, bytes});
+    };
+    if (since == epoch_) {
+      // The blocks lie all over memory that neither thread has touched for a while: each
+      // is fetched a few blocks ahead, so that the waits overlap.
+      constexpr size_t AHEAD = 8;
+      auto fetch = [&](size_t i) {
+        if (i >= writtenNow_.size()) return;
+        int p = writtenNow_[i] / VGA_BLOCKS, b = writtenNow_[i] % VGA_BLOCKS;
+        __builtin_prefetch(&state_.planes[p][b * VGA_BLOCK_BYTES]);
+        __builtin_prefetch(&to.planes[p][b * VGA_BLOCK_BYTES], 1);
+      };
+      for (size_t i = 0; i < AHEAD; ++i) fetch(i);
+      for (size_t i = 0; i < writtenNow_.size(); ++i) {
+        fetch(i + AHEAD);
+        take(writtenNow_[i] / VGA_BLOCKS, writtenNow_[i] % VGA_BLOCKS);
+      }
+    } else {
+      for (int p = 0; p < 4; ++p) {
+        for (int g = 0; g < VGA_BLOCKS / GROUP_BLOCKS; ++g) {
+          if (groupStamps_[p][g] < since) continue;
+          for (int b = g * GROUP_BLOCKS; b < (g + 1) * GROUP_BLOCKS; ++b)
+            if (blockStamps_[p][b] >= since) take(p, b);
+        }
+      }
+    }
+  }
+  // What is written from here on is stamped with the new epoch, the copy's.
+  copy.epoch = ++epoch_;
+  writtenNow_.clear();
   notified_ = false;
 }
 
@@ -97,26 +168,29 @@ void Vga::write(uint16_t port, uint8_t value) {
           attrIndex_ = value & 0x3F;
         } else if ((attrIndex_ & 0x1F) < 0x15) {
           state_.attr[attrIndex_ & 0x1F] = value;
+          registersStamp_ = epoch_;
         }
         attrDataNext_ = !attrDataNext_;
         break;
-      case 0x3C2: state_.misc = value; break;
+      case 0x3C2: state_.misc = value, registersStamp_ = epoch_; break;
       case 0x3C4: seqIndex_ = value; break;
-      case 0x3C5: if (seqIndex_ < 5) state_.seq[seqIndex_] = value; break;
-      case 0x3C6: state_.dacMask = value; break;
+      case 0x3C5: if (seqIndex_ < 5) state_.seq[seqIndex_] = value, registersStamp_ = epoch_; break;
+      case 0x3C6: state_.dacMask = value, coloursStamp_ = epoch_; break;
       case 0x3C7: dacRead_ = static_cast<uint16_t>(value * 3); break;
       case 0x3C8: dacWrite_ = static_cast<uint16_t>(value * 3); break;
       case 0x3C9:
         state_.dac[dacWrite_] = value & 0x3F;
+        coloursStamp_ = epoch_;
         dacWrite_ = static_cast<uint16_t>((dacWrite_ + 1) % 768);
         break;
       case 0x3CE: gcIndex_ = value; break;
-      case 0x3CF: if (gcIndex_ < 9) state_.gc[gcIndex_] = value; break;
+      case 0x3CF: if (gcIndex_ < 9) state_.gc[gcIndex_] = value, registersStamp_ = epoch_; break;
       case 0x3D4: crtcIndex_ = value; break;
       case 0x3D5:
         // Registers 0 to 7 are write-protected while bit 7 of register 11h is set, except
         // the line compare's overflow bit 4 of register 7.
         if (crtcIndex_ < 0x19) {
+          registersStamp_ = epoch_;
           if (crtcIndex_ < 8 && (state_.crtc[0x11] & 0x80)) {
             if (crtcIndex_ == 7) state_.crtc[7] = (state_.crtc[7] & ~0x10) | (value & 0x10);
           } else {
@@ -165,7 +239,7 @@ void Vga::writeMemory(uint32_t linear, uint8_t value) {
   Route r = routeWrite(linear);
   if (r.plane < 0) return;
   for (int p = 0; p < 4; ++p)
-    if (r.planeMask & (1u << p)) state_.planes[p][r.offset] = value;
+    if (r.planeMask & (1u << p)) state_.planes[p][r.offset] = value, mark(p, r.offset);
   changed();
 }
 
@@ -175,7 +249,7 @@ void Vga::writeBlock(uint32_t linear, const uint8_t* bytes, size_t n) {
     Route r = routeWrite(linear + static_cast<uint32_t>(i));
     if (r.plane < 0) continue;
     for (int p = 0; p < 4; ++p)
-      if (r.planeMask & (1u << p)) state_.planes[p][r.offset] = bytes[i];
+      if (r.planeMask & (1u << p)) state_.planes[p][r.offset] = bytes[i], mark(p, r.offset);
   }
   changed();
 }

@@ -50,6 +50,62 @@ struct TextScan {
 void scanText(const pc::VgaState& vga, int64_t frameNumber, TextScan& out);
 void drawText(const TextScan& scan, Frame& out);  // dot for dot: renderFrame's picture
 
+// A part of a line of the picture (a scan line of text, a row of pixels) that changed:
+// its pixels from `begin` up to `end`.
+struct Run {
+  int line, begin, end;
+};
+
+// What differs in a picture from the one before it: all of it (a new size, the first), or
+// the pixels in `runs`, line by line and left to right, none overlapping.
+struct PictureChanges {
+  bool all = true;
+  std::vector<Run> runs;
+};
+
+// The monitor's picture kept from frame to frame, for a host that draws only what changed:
+// it keeps its own copy of the adapter's state, updated with only what was written since
+// (Vga::refresh), scans or draws again only the lines that this reached, and says which
+// parts of them came out different. Each frame is exactly what scanText() or renderFrame()
+// of the adapter's whole state gives.
+class MonitorPicture {
+ public:
+  // Frame `frameNumber` (it sets the blink phases) of the adapter as it is now.
+  void update(const pc::Vga& vga, int64_t frameNumber);
+
+  bool shown() const { return drawn_; }  // whether update() has been called
+  const pc::VgaState& state() const { return copy_.state; }
+  bool text() const { return text_; }
+  const TextScan& scan() const { return scan_; }     // in text modes
+  const Frame& picture() const { return picture_; }  // in mode 13h
+  const PictureChanges& changes() const { return changes_; }
+
+ private:
+  void updateText(int64_t frameNumber);
+  void updateGraphics();
+
+  pc::VgaCopy copy_;
+  pc::VgaChanges written_;
+  bool drawn_ = false, text_ = false;
+  TextScan scan_;
+  Frame picture_, redrawn_;
+  PictureChanges changes_;
+  std::vector<uint32_t> changedPixels_;
+  // Text: where each scan line came from, and the settings that change every line's dots.
+  struct LineSource {
+    uint32_t address;
+    int glyphLine, cursorColumn;
+    bool operator==(const LineSource&) const = default;
+  };
+  std::vector<LineSource> sources_;
+  uint8_t bgMask_ = 0, hideMask_ = 0;
+  bool lineGraphics_ = false;
+  // Mode 13h: whether the picture shows, from where, in which colours.
+  bool enabled_ = false;
+  uint32_t start_ = 0;
+  std::array<uint32_t, 256> colours_{};
+};
+
 // Whether the picture can change with time alone (blinking characters or a shown cursor).
 bool hasBlinkingContent(const pc::VgaState& vga);
 

@@ -30,11 +30,16 @@ class SharpScaler {
   // memory at the same size, until forget() says that memory may hold something else.
   void setIncremental(bool on) { incremental_ = on, remembered_ = false; }
   void forget() { remembered_ = false; }
-  // The rows the last call wrote, in runs from `begin` up to `end`.
-  struct Rows {
-    int begin, end;
+  // The same, told what differs from the frame the last call drew (MonitorPicture's
+  // changes): nothing is compared, and where only a few pixels changed, only the parts of
+  // the rows that show them are written.
+  void scale(const TextScan& in, const PictureChanges& changes, int width, int height, uint32_t* out, int pitch);
+  void scale(const Frame& in, const PictureChanges& changes, int width, int height, uint32_t* out, int pitch);
+  // What the last call wrote: rectangles of the output, none overlapping.
+  struct Area {
+    int x, y, w, h;
   };
-  const std::vector<Rows>& written() const { return written_; }
+  const std::vector<Area>& written() const { return written_; }
 
  private:
   struct Tap {
@@ -48,6 +53,8 @@ class SharpScaler {
   static void taps(int source, int target, std::vector<Tap>& into);
   void prepare(int inW, int inH, int width, int height);
   void prepareText(const TextScan& in);
+  bool readyFor(const TextScan& in, int width, int height);
+  bool readyFor(const Frame& in, int width, int height);
   // Each distinct source line is scaled across once, into the first output row that shows
   // it alone (or a spare row), and the other rows are copied or blended from there:
   // placeLines() says where each goes (`sameAs_` must say which lines are alike), then as
@@ -56,14 +63,34 @@ class SharpScaler {
   bool rowChanged(int y) const;
   // Which source lines differ from those drawn last into `out` (see setIncremental), and
   // remembering these; `same` says whether all else is as it was.
+  // Whether `out` holds what the last call drew, at this size, from a source of this size
+  // (`dots`: its cells' width; 0 for a picture).
+  bool following(const uint32_t* out, int pitch, int dots) const;
   template <typename Line>
-  void compareLines(bool same, uint32_t* out, int pitch, Line differs);
-  void remember(uint32_t* out, int pitch);
+  void compareLines(bool same, Line differs);
+  void remember(uint32_t* out, int pitch, int dots);
   void placeLines(uint32_t* out, int pitch);
   void finishRows(int line, uint32_t* out, int pitch);
+  void drawLines(const TextScan& in, uint32_t* out, int pitch);
+  void drawLines(const Frame& in, uint32_t* out, int pitch);
   void preparePicture();
   void frameLine(const Frame& in, int n, uint32_t* into);
   void cellColours(const TextScan& in, const uint8_t* pairs);
+  // Whether the changed runs are few enough to draw run by run (else line by line), and
+  // the lines they are in, for drawing line by line.
+  bool fewChanges(const PictureChanges& changes, int inW) const;
+  bool within(const PictureChanges& changes, int inW) const;  // else they are not this source's
+  void changedLines(bool follow, const PictureChanges& changes);
+  // Run by run: each run's line scaled across over the output columns the run reaches,
+  // into the line's own row, then those columns of every row that shows the line.
+  void drawSpans(const TextScan& in, const PictureChanges& changes, uint32_t* out, int pitch);
+  void drawSpans(const Frame& in, const PictureChanges& changes, uint32_t* out, int pitch);
+  void textSpan(const TextScan& in, int count, const int* lines, int first, int end, uint32_t* const* into);
+  void pictureSpan(const Frame& in, int line, int from, int to, uint32_t* into);
+  template <typename Across>
+  void finishSpan(int line, int from, int to, uint32_t* out, int pitch, Across across);
+  void wrote(int y, int from, int to);
+  void collectWritten();
 
   scaling::Kernels kernels_;
   int inW_ = 0, inH_ = 0, outW_ = 0, outH_ = 0;
@@ -75,23 +102,32 @@ class SharpScaler {
   std::vector<int> spareOf_;
   std::vector<uint8_t> lineChanged_;  // per source line: it differs from what was drawn last
   std::vector<uint8_t> scaleLine_;    // per distinct source line: to be scaled across this time
-  std::vector<Rows> written_;
+  // Per source line: the output rows that show it, from firstRow_ up to endRow_, and the
+  // first that shows it alone (-1: none, it is only ever blended).
+  std::vector<int> firstRow_, endRow_, ownRow_;
+  std::vector<Area> written_;
+  std::vector<int> writtenFrom_, writtenTo_;  // per output row: what this call wrote of it
   bool incremental_ = false, remembered_ = false;
-  // What was drawn last, where (see setIncremental).
+  // What was drawn last, where (see setIncremental), from a source of which size; the
+  // source itself too when it was compared to find what changed.
   const uint32_t* drawnInto_ = nullptr;
-  int drawnPitch_ = 0, drawnW_ = 0, drawnH_ = 0;
-  bool drawnText_ = false;
+  int drawnPitch_ = 0, drawnW_ = 0, drawnH_ = 0, drawnInW_ = 0, drawnInH_ = 0, drawnDots_ = 0;
+  bool drawnKept_ = false;
   TextScan drawnScan_;
   Frame drawnPicture_;
+  std::vector<uint32_t> spanLines_;  // two spare rows for lines only ever blended
   std::vector<uint32_t> lineBuffers_;  // the spare rows
   int rowsDone_ = 0;
   std::vector<const uint16_t*> groupLit_;
   std::vector<uint32_t*> groupOut_;
+  std::vector<int> groupLines_;
 
   // A picture enlarged across: where each pixel's output columns begin, the weight of the
   // next pixel in the seam after it, and the pixels that have a seam after them.
+  // Also, per source pixel, the first output column whose taps read it or a later one, and
+  // the first whose taps read only later ones.
   int pictureW_ = 0, pictureOutW_ = 0, longestPixel_ = 0;
-  std::vector<int> pixelStart_, seamPixel_;
+  std::vector<int> pixelStart_, seamPixel_, readFrom_, readPast_;
   std::vector<uint32_t> pixelWeight_, blended_;
 
   // Text at the current size: where each cell's output columns begin; per output column
@@ -105,6 +141,7 @@ class SharpScaler {
   // TextLinesJob), and which row of cells they are for.
   std::vector<uint32_t> cellColours_;
   std::vector<uint8_t> colouredPairs_;
+  int colouredFirst_ = 0, colouredEnd_ = 0;  // the cells they are for (drawSpans)
 };
 
 }  // namespace host

@@ -101,7 +101,7 @@ void textLines(const TextLinesJob& job) {
   uint32_t* const* out = job.out;
   const uint32_t *dotA = job.dotA, *dotB = job.dotB;
   const uint32_t *neither = job.colour[0], *onlyB = job.colour[1], *onlyA = job.colour[2], *both = job.colour[3];
-  for (int c = 0; c < columns; ++c) {
+  for (int c = job.first; c < columns; ++c) {
     int x = job.cellStart[c], end = job.cellStart[c + 1];
     // A cell's last step may run past its end into the next cell's columns, which that
     // cell writes again after it.
@@ -165,7 +165,7 @@ void cellColours(const CellColoursJob& job) {
   using U32 = typename V::U32;
   const int width = job.width;
   uint32_t* const* colour = job.colour;
-  for (int c = 0; c < job.columns; ++c) {
+  for (int c = job.first; c < job.columns; ++c) {
     int x = job.cellStart[c], end = job.cellStart[c + 1];
     uint32_t fg = job.colours[job.pair[c] & 0x0F], bg = job.colours[job.pair[c] >> 4];
     const U32 fgV = fg - U32{}, bgV = bg - U32{};

@@ -14,7 +14,8 @@ namespace host::scaling {
 // they differ. So each column has four colours, for the four ways its two dots can be
 // lit; as its cells' colours are the same on every line of the row, so are these.
 struct TextLinesJob {
-  int width, columns;
+  int width;          // no column at or past this one is written
+  int first, columns; // the cells laid out: from `first` up to `columns`
   int lines;
   const uint16_t* const* lit;  // per line: its cells, as TextScan::lit (read a cell and the next at once)
   uint32_t* const* out;        // per line: where it goes
@@ -28,12 +29,13 @@ struct TextLinesJob {
 
 // TextLinesJob::colour for a row of cells.
 struct CellColoursJob {
-  int width, columns;
+  int width;          // as in TextLinesJob
+  int first, columns;
   const uint8_t* pair;      // the cells' colours, as TextScan::pair
   const uint32_t* colours;  // the 16 text colours
   const int* cellStart;
   const uint32_t* weight;   // per output column: the weight of tap B in 1/256, below 256
-  int crossings;            // how many columns read two cells:
+  int crossings;            // how many columns of these cells read two cells:
   const int* crossAt;       // the columns
   const int* crossCell;     // and the left one of their cells
   uint32_t* colour[4];

@@ -99,20 +99,14 @@ Display::~Display() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-void Display::present(const pc::VgaState& vga, int64_t frameNumber) {
-  text_ = !vga.graphicsMode();
-  if (text_) {
-    host::scanText(vga, frameNumber, scan_);
-  } else {
-    host::renderFrame(vga, frameNumber, picture_);
-  }
-  shown_ = true;
-  draw();
+void Display::present(const pc::Vga& vga, int64_t frameNumber) {
+  picture_.update(vga, frameNumber);
+  draw(picture_.changes());
 }
 
 void Display::redraw() {
   measure();
-  draw();
+  draw(all_);
 }
 
 void Display::measure() {
@@ -138,7 +132,7 @@ void Display::measure() {
 #endif
 }
 
-void Display::draw() {
+void Display::draw(const host::PictureChanges& changes) {
   SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
   if (surface == nullptr) return;
   // Each frame within the surface as it is now, should it have changed since measure().
@@ -152,12 +146,12 @@ void Display::draw() {
                       {0, dst.y, dst.x, dstH},
                       {dst.x + dstW, dst.y, outW - dst.x - dstW, dstH}};
   // A new size, a new surface or a lost picture: all of it is drawn and sent again, else
-  // only the rows that changed.
+  // only the parts of the rows that changed.
   bool whole = whole_ || surface != surface_ || outW != drawnW_ || outH != drawnH_;
   surface_ = surface, drawnW_ = outW, drawnH_ = outH, whole_ = false;
   if (whole) scaler_.forget();
-  rows_.clear();
-  if (!shown_ || dstW <= 0) {
+  areas_.clear();
+  if (!picture_.shown() || dstW <= 0) {
     SDL_Rect all{0, 0, outW, outH};
     SDL_FillRect(surface, &all, 0);
     whole = true;
@@ -177,25 +171,25 @@ void Display::draw() {
       into = scaled_.data();
       pitch = dstW;
     }
-    if (text_) {
-      scaler_.scale(scan_, dstW, dstH, into, pitch);
+    if (picture_.text()) {
+      scaler_.scale(picture_.scan(), changes, dstW, dstH, into, pitch);
     } else {
-      scaler_.scale(picture_, dstW, dstH, into, pitch);
+      scaler_.scale(picture_.picture(), changes, dstW, dstH, into, pitch);
     }
-    for (const host::SharpScaler::Rows& r : scaler_.written()) {
-      rows_.push_back(SDL_Rect{dst.x, dst.y + r.begin, dstW, r.end - r.begin});
+    for (const host::SharpScaler::Area& a : scaler_.written()) {
+      areas_.push_back(SDL_Rect{dst.x + a.x, dst.y + a.y, a.w, a.h});
       if (direct) continue;
-      auto* base = static_cast<uint8_t*>(surface->pixels) + (dst.y + r.begin) * surface->pitch +
-                   dst.x * surface->format->BytesPerPixel;
-      SDL_ConvertPixels(dstW, r.end - r.begin, SDL_PIXELFORMAT_RGB888, &scaled_[static_cast<size_t>(r.begin) * dstW],
-                        dstW * 4, surface->format->format, base, surface->pitch);
+      auto* base = static_cast<uint8_t*>(surface->pixels) + (dst.y + a.y) * surface->pitch +
+                   (dst.x + a.x) * surface->format->BytesPerPixel;
+      SDL_ConvertPixels(a.w, a.h, SDL_PIXELFORMAT_RGB888, &scaled_[static_cast<size_t>(a.y) * dstW + a.x], dstW * 4,
+                        surface->format->format, base, surface->pitch);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   }
   if (whole) {
     SDL_UpdateWindowSurface(window_);
-  } else if (!rows_.empty()) {
-    SDL_UpdateWindowSurfaceRects(window_, rows_.data(), static_cast<int>(rows_.size()));
+  } else if (!areas_.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, areas_.data(), static_cast<int>(areas_.size()));
   }
 }
 

@@ -24,8 +24,11 @@ class Display {
   bool open(std::string& error);
   ~Display();
 
-  // What the monitor shows at frame `frameNumber` of the adapter's state `vga`.
-  void present(const pc::VgaState& vga, int64_t frameNumber);
+  // What the monitor shows at frame `frameNumber` of the adapter as it is now: only what
+  // changed since the last frame is copied, drawn, scaled and sent (see MonitorPicture).
+  void present(const pc::Vga& vga, int64_t frameNumber);
+  // The last frame presented, and the adapter's state it shows.
+  const host::MonitorPicture& picture() const { return picture_; }
   // The last frame again, at the window's size as it is now: after a resize, an expose or
   // a fullscreen toggle.
   void redraw();
@@ -41,7 +44,7 @@ class Display {
   uint32_t windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
  private:
-  void draw();
+  void draw(const host::PictureChanges& changes);
   void measure();
 
   SDL_Window* window_ = nullptr;
@@ -53,12 +56,11 @@ class Display {
   bool whole_ = true;
   // The last frame, kept to draw again at another size: text as its scan (scaled straight
   // from it), a picture as its pixels.
-  bool text_ = false, shown_ = false;
-  host::TextScan scan_;
-  host::Frame picture_;
+  host::MonitorPicture picture_;
+  const host::PictureChanges all_;  // for drawing all of it again
   host::SharpScaler scaler_;
   std::vector<uint32_t> scaled_;  // where the surface's pixels are not laid out as ours
-  std::vector<SDL_Rect> rows_;    // what a frame changed
+  std::vector<SDL_Rect> areas_;   // what a frame changed
 };
 
 }  // namespace desktop

@@ -19,7 +19,8 @@ Session::Session(pc::Machine& machine, RealTimeHost& host, Display& display)
     : machine_(machine), host_(host), display_(display), audio_(machine) {
   vgaChanged_ = SDL_RegisterEvents(2);
   programEnded_ = vgaChanged_ + 1;
-  machine_.vga.setChangeListener([event = vgaChanged_] {
+  machine_.vga.setChangeListener([this, event = vgaChanged_] {
+    if (!listening_.load()) return;
     SDL_Event e{};
     e.type = event;
     SDL_PushEvent(&e);
@@ -47,21 +48,28 @@ uint64_t Session::show(int64_t frame) {
   // The generation before the copy: a change that lands while it is taken is drawn again at
   // the next frame rather than taken as shown.
   uint64_t generation = machine_.vga.generation();
-  machine_.vga.snapshot(vga_);
-  display_.present(vga_, frame);
-  pacer_.shown(frame, generation, host::hasBlinkingContent(vga_));
+  if (!pacer_.current(generation)) changedAt_ = frame;
+  display_.present(machine_.vga, frame);
+  pacer_.shown(frame, generation, host::hasBlinkingContent(display_.picture().state()));
   return generation;
 }
 
-int Session::timeout(int64_t frame) const {
+Session::Wait Session::nextWait(int64_t frame) {
   auto next = pacer_.next(frame, machine_.vga.generation());
-  if (!next && !titleBackAt_) return -1;
-  auto due = next ? host_.at(host::FramePacer::takenAt(*next)) : *titleBackAt_;
-  if (titleBackAt_) due = std::min(due, *titleBackAt_);
+  if (frame - changedAt_ < AWAKE_FRAMES && (!next || *next > frame + 1)) next = frame + 1;
+  Wait wait;
+  wait.everyFrame = next && *next == frame + 1;
+  listening_.store(!wait.everyFrame);
+  // A change that came while the listener was quiet, and so woke no one, is seen here.
+  if (!wait.everyFrame && !pacer_.current(machine_.vga.generation())) next = frame + 1;
+  if (!next && !titleBackAt_) return wait;
+  wait.due = next ? host_.at(host::FramePacer::takenAt(*next)) : *titleBackAt_;
+  if (titleBackAt_) wait.due = std::min(wait.due, *titleBackAt_);
   // Rounded up: rounded down, the last part of a millisecond before the frame would be
   // spent asking SDL for events again and again with no time to wait.
-  auto ms = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now()).count();
-  return static_cast<int>(std::max<int64_t>(ms, 0));
+  auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait.due - std::chrono::steady_clock::now()).count();
+  wait.ms = static_cast<int>(std::max<int64_t>(ms, 0));
+  return wait;
 }
 
 int Session::run() {
@@ -82,7 +90,16 @@ int Session::run() {
     }
     restoreTitle();
     SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, timeout(k))) continue;
+    Wait wait = nextWait(k);
+    if (wait.everyFrame) {
+      // The loop wakes at every frame anyway: events wait for it, and the loop sleeps on
+      // the clock alone (each time SDL waits for events it asks the display's connection
+      // for them again and again).
+      std::this_thread::sleep_until(wait.due);
+      if (!SDL_PollEvent(&e)) continue;
+    } else if (!SDL_WaitEventTimeout(&e, wait.ms)) {
+      continue;
+    }
     do running = handle(e);
     while (running && SDL_PollEvent(&e));
   }
@@ -95,7 +112,7 @@ int Session::run() {
 // The frame as the PC drew it, and as the window shows it: the same scaler at the window's
 // picture size gives the window's own pixels.
 void Session::screenshot() {
-  host::renderFrame(vga_, pacer_.shownFrame(), screenshot_);
+  host::renderFrame(display_.picture().state(), pacer_.shownFrame(), screenshot_);
   host::Frame seen;
   auto [w, h] = display_.pictureSize();
   if (w > 0 && h > 0) {
@@ -143,7 +160,7 @@ bool Session::handleKey(const SDL_KeyboardEvent& event) {
                                         (key.scancode == SDL_SCANCODE_C && (key.mod & KMOD_SHIFT)))) {
     // Ctrl+Insert and Ctrl+Shift+C, the terminals' copy: the screen's text as a person
     // takes it, to the clipboard. The window's own keys: the magazine never sees them.
-    if (!event.repeat && pacer_.shownFrame() >= 0) SDL_SetClipboardText(host::readableText(vga_).c_str());
+    if (!event.repeat && pacer_.shownFrame() >= 0) SDL_SetClipboardText(host::readableText(display_.picture().state()).c_str());
   } else if (key.scancode == SDL_SCANCODE_F5 && (key.mod & KMOD_CTRL)) {
     // The window's own key: the magazine never sees it.
     if (!event.repeat && pacer_.shownFrame() >= 0) screenshot();

@@ -5,6 +5,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -36,8 +37,14 @@ class Session {
   void startMagazine();
   // Draws frame `frame`; the VGA's generation it shows.
   uint64_t show(int64_t frame);
-  // How long the loop may sleep before the next frame falls due (-1: until an event).
-  int timeout(int64_t frame) const;
+  // How long the loop may sleep before the next frame falls due: `ms` (-1: until an
+  // event), or, while it wakes at every frame, until `due`.
+  struct Wait {
+    int ms = -1;
+    bool everyFrame = false;
+    std::chrono::steady_clock::time_point due;
+  };
+  Wait nextWait(int64_t frame);
   // One event; false when the window is to close.
   bool handle(const SDL_Event& e);
   bool handleKey(const SDL_KeyboardEvent& key);
@@ -57,7 +64,12 @@ class Session {
   bool ended_ = false;
 
   host::FramePacer pacer_;
-  pc::VgaState vga_;
+  // While the picture keeps changing, the loop wakes at every frame by itself, and the
+  // VGA's change listener stays quiet: its wake-up is an event through the display
+  // server, once a frame. A second after the last change the loop waits for it again.
+  static constexpr int64_t AWAKE_FRAMES = 70;
+  int64_t changedAt_ = -AWAKE_FRAMES;  // the last frame drawn with a change in it
+  std::atomic<bool> listening_{true};
   host::Frame screenshot_;
   std::optional<std::chrono::steady_clock::time_point> titleBackAt_;
 };

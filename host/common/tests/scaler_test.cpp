@@ -222,7 +222,7 @@ TEST(SharpScaler, DrawingOnlyWhatChangedEndsWithTheWholeFrame) {
       }
       EXPECT_TRUE(kept == afresh) << step.what << " at " << w << "x" << h;
       int written = 0;
-      for (const auto& rows : window.written()) written += rows.end - rows.begin;
+      for (const auto& area : window.written()) written += area.h;
       EXPECT_LE(written * 100, h * step.mostRowsWritten) << step.what << " at " << w << "x" << h;
     }
   }
