@@ -57,7 +57,7 @@ class Display {
   // The last frame, kept to draw again at another size: text as its scan (scaled straight
   // from it), a picture as its pixels.
   host::MonitorPicture picture_;
-  const host::PictureChanges all_;  // for drawing all of it again
+  const host::PictureChanges all_{};  // for drawing all of it again
   host::SharpScaler scaler_;
   std::vector<uint32_t> scaled_;  // where the surface's pixels are not laid out as ours
   std::vector<SDL_Rect> areas_;   // what a frame changed
