@@ -227,6 +227,7 @@ void biosKeyboardService(Machine& m, Regs& r) {
       for (;;) {
         if (auto key = m.keyboard.take()) {
           r.ax = key->word();
+          m.host().keyTaken();
           return;
         }
         m.host().waitForKey();

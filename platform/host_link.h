@@ -25,6 +25,9 @@ class HostLink {
   // The magazine checked the keyboard without waiting; `empty` tells what it found.
   virtual void keyboardChecked(bool empty) { (void)empty; }
 
+  // The magazine took a key from the keyboard: what it shows now is the screen it answers.
+  virtual void keyTaken() {}
+
   virtual TimeOfDay timeOfDay() = 0;
 
   // The clock the timer's interrupts are delivered on. The desktop host runs them on the

@@ -65,6 +65,14 @@ void WebHost::keyArrived() {
 
 void WebHost::keyboardChecked(bool empty) { idlePolls_.keyboardChecked(pc::frameAt(now()), empty); }
 
+void WebHost::keyTaken() {
+  // A key typed ahead is taken without a wait: the screen it answers (a list's bar moved to
+  // the picture it opens) is seen here, or never.
+  if (machine_ == nullptr) return;
+  machine_->vga.snapshot(taken_);
+  reader_.see(taken_);
+}
+
 pc::Nanos WebHost::service() {
   if (machine_ == nullptr) return NEVER;
   pc::Nanos t = now();

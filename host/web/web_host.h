@@ -26,6 +26,7 @@ class WebHost : public pc::HostLink {
   void waitForKey() override;
   void keyArrived() override;
   void keyboardChecked(bool empty) override;
+  void keyTaken() override;
   pc::TimeOfDay timeOfDay() override;
   // While sound plays, the end of the sound made so far; before, the page's time.
   pc::Nanos timerNow() override;
@@ -78,6 +79,7 @@ class WebHost : public pc::HostLink {
   host::IdlePolls idlePolls_;
 
   pc::VgaState vga_;
+  pc::VgaState taken_;  // the screen as a key was taken, for the reader only
   host::Frame frame_;
   host::FramePacer pacer_;
   uint64_t screenChanges_ = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "host/web/tests/fake_page.h"
 #include "host/web/web_host.h"
@@ -236,6 +237,39 @@ TEST_F(WebHostTest, PollingAnEmptyKeyboardForSixtyFourFramesCountsAsWaitingForAK
   host->keyboardChecked(false);
   pollOneFrame();
   EXPECT_FALSE(page.reported.waitingForKey);
+}
+
+// A key typed ahead: End moves the bar to the last entry and Enter, already waiting, opens
+// its picture with no wait between them. The picture is still named by that entry.
+TEST_F(WebHostTest, APictureOpenedByAKeyTypedAheadIsNamedByTheEntryItWasOpenedFrom) {
+  auto showList = [](int at) {
+    const char* entries[] = {"Alpha", "Beta two", "Gamma"};
+    for (int i = 0; i < 3; ++i) {
+      for (int c = 0; c < 20; ++c) {
+        size_t n = c == 0 ? 0 : static_cast<size_t>(c - 1);
+        char ch = c > 0 && n < std::char_traits<char>::length(entries[i]) ? entries[i][n] : ' ';
+        uint16_t cell = static_cast<uint16_t>((i == at ? 0x70 : 0x03) << 8 | static_cast<uint8_t>(ch));
+        pc::pokew(0xB800, static_cast<uint16_t>(((4 + i) * 80 + 10 + c) * 2), cell);
+      }
+    }
+  };
+  auto takeKey = [] {
+    pc::Regs r;
+    r.ax = 0x0000;
+    pc::int86(0x16, r);
+  };
+  showList(0);
+  pressKeyAfter(1);
+  takeKey();  // the list, seen as the magazine waits on it
+  showList(2);
+  machine->pressKey({0x1C, '\r'});
+  takeKey();  // Enter, typed ahead: no wait
+  pc::Regs r;
+  r.ax = 0x0013;
+  pc::int86(0x10, r);
+  pressKeyAfter(1);
+  host->waitForKey();
+  EXPECT_EQ(host->readScreen().title, "Gamma");
 }
 
 }  // namespace
