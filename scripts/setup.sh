@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the tools need (`make build`, which
 # `make run` and the rest run first); a set's name asks for what only one command uses:
-#   setup.sh bench  these and DOSBox, to measure the window against, GNU time, and valgrind to
+#   setup.sh bench  these and DOSBox, to measure the window against, xmp, to measure the player
+#                   against (beside openmpt123), GNU time, and valgrind to
 #                   count the sound chain's instructions (`make bench`)
 #   setup.sh web    only what the browser build and its test add to them (`make web`, after
 #                   `make build`): emscripten, with binaryen and Node.js where the machine has
@@ -26,7 +27,7 @@ needs="Zephyrine needs"
 installing="Installing"
 case ${1:-} in
   '') PACKAGES=("${BUILD_PACKAGES[@]}") ;;
-  bench) PACKAGES=("${BUILD_PACKAGES[@]}" dosbox time valgrind) ;;
+  bench) PACKAGES=("${BUILD_PACKAGES[@]}" dosbox time valgrind xmp) ;;
   web)
     PACKAGES=(emscripten binaryen chromium)
     # emcc runs on Node.js; the image may bring its own (then Debian's is not wanted).
