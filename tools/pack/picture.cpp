@@ -1,5 +1,6 @@
 #include "tools/pack/picture.h"
 
+#include <dlfcn.h>
 #include <libimagequant.h>
 #include <png.h>
 
@@ -135,8 +136,25 @@ std::vector<uint8_t> stretchTo(const std::vector<uint8_t>& rgba, int width, int 
   return out;
 }
 
+// libimagequant runs its loops on OpenMP threads where it was built with them (Debian's is),
+// as many as the machine has cores, and those threads spin while they wait for work: for one
+// 320x200 picture they cost several times the CPU of the work itself. A picture is reduced on the
+// thread that asks, one thread a picture, so that --jobs alone says how many threads work and
+// pictures run side by side instead; the palette comes out the same. OpenMP keeps the count
+// per thread, so each thread sets its own, once. Looked up at run time: a libimagequant without
+// OpenMP has nothing to set.
+void reduceOnThisThreadOnly() {
+  using SetThreads = void (*)(int);
+  static const SetThreads setThreads = reinterpret_cast<SetThreads>(::dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+  thread_local bool done = false;
+  if (done || setThreads == nullptr) return;
+  setThreads(1);
+  done = true;
+}
+
 // 320x200 RGBA to 256 colours: the palette that suits the picture best (libimagequant).
 void reduce(std::vector<uint8_t>& rgba, const std::string& name, const PictureOptions& options, Article& out) {
+  reduceOnThisThreadOnly();
   LiqPtr<liq_attr> attr(liq_attr_create());
   if (!attr) throw PackError(name, 0, "cannot be reduced to 256 colours: out of memory");
   liq_set_max_colors(attr.get(), 256);
