@@ -189,7 +189,7 @@ int raw(const fs::path& issuePath, const fs::path& out, const fs::path& program)
 
 int list(const fs::path& file) {
   try {
-    pack::IssueListing listing = pack::listIssue(pack::readFileBytes(file));
+    pack::IssueListing listing = pack::listIssue(pack::PackedFileOnDisk(file));
     pack::printListing(listing, file.string(), std::cout);
     return listing.sound() ? 0 : EXIT_REFUSED;
   } catch (const pack::PackError& e) {
@@ -198,19 +198,41 @@ int list(const fs::path& file) {
   }
 }
 
+// extract's files, each written into the folder as it is made.
+class FolderSink final : public pack::SourceSink {
+ public:
+  FolderSink(const fs::path& folder, bool force) : writer(folder, force, "extract") {}
+  void put(const std::string& path, const std::function<std::span<const uint8_t>()>& next) override {
+    writer.write(path, next);
+  }
+  pack::FolderWriter writer;
+};
+
 int extract(const fs::path& file, const fs::path& folder, bool force) {
   try {
-    pack::IssueSources sources = pack::extractSources(pack::readFileBytes(file), file.filename().string());
-    if (!sources.nothing) {
-      pack::writeSources(sources, folder, force);
-      for (const std::string& note : sources.notes) std::cout << "note: " << note << '\n';
-      std::cout << (folder / pack::EXTRACTED_MANIFEST).string() << ": " << sources.articles << " articles from "
-                << file.string() << ", " << sources.files.size() << " files beside it\n";
+    pack::PackedFileOnDisk packed(file);
+    std::unique_ptr<FolderSink> sink;
+    pack::Extraction extraction;
+    try {
+      extraction = pack::extractIssue(packed, file.filename().string(), [&]() -> pack::SourceSink& {
+        sink = std::make_unique<FolderSink>(folder, force);
+        return *sink;
+      });
+    } catch (const pack::PackError& e) {
+      // What is already in the folder is there to stay; the user must know what it is.
+      if (sink && !sink->writer.written().empty())
+        throw pack::PackError(std::string(e.what()) + "\n  " + sink->writer.stopped(pack::EXTRACTED_MANIFEST));
+      throw;
     }
-    for (const std::string& fault : sources.faults) std::cerr << "error: " << fault << '\n';
-    if (sources.faults.empty()) return 0;
+    if (!extraction.nothing) {
+      for (const std::string& note : extraction.notes) std::cout << "note: " << note << '\n';
+      std::cout << (folder / pack::EXTRACTED_MANIFEST).string() << ": " << extraction.articles << " articles from "
+                << file.string() << ", " << extraction.files << " files beside it\n";
+    }
+    for (const std::string& fault : extraction.faults) std::cerr << "error: " << fault << '\n';
+    if (extraction.faults.empty()) return 0;
     std::cerr << "zephy-pack: " << file.string() << " is damaged; "
-              << (sources.nothing ? "nothing written" : "wrote what could be read") << '\n';
+              << (extraction.nothing ? "nothing written" : "wrote what could be read") << '\n';
     return EXIT_REFUSED;
   } catch (const pack::PackError& e) {
     std::cerr << "error: " << e.what() << '\n';

@@ -9,10 +9,17 @@
 
 namespace pack {
 
-std::vector<uint8_t> readFileBytes(const std::filesystem::path& path) {
-  return textart::readSourceFile(
-      path, {INT32_MAX, "the magazine's DOS file positions reach at most " + textart::groupedNumber(INT32_MAX) + " bytes"});
+namespace {
+
+textart::SizeLimit dosFileLimit() {
+  return {INT32_MAX, "the magazine's DOS file positions reach at most " + textart::groupedNumber(INT32_MAX) + " bytes"};
 }
+
+}  // namespace
+
+std::vector<uint8_t> readFileBytes(const std::filesystem::path& path) { return textart::readSourceFile(path, dosFileLimit()); }
+
+PackedFileOnDisk::PackedFileOnDisk(const std::filesystem::path& path) : file_(path, dosFileLimit()) {}
 
 std::vector<uint8_t> stampedProgram(std::span<const uint8_t> bareProgram, const std::string& programName) {
   auto stamp = findIssueStamp(bareProgram, ISSUE_STAMP_MARKER);
