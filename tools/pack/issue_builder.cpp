@@ -73,10 +73,10 @@ class SpareFile final : public SpareBytes {
 };
 
 // What converting a picture may hold at once besides its own source file: libimagequant's
-// histogram and maps for 64,000 pixels and the pixels in 32 bits, a few megabytes; and for
-// one to stretch, its pixels at their own size and the rows resized across. Pictures are
-// converted ahead only while those of all in flight stay within PICTURES_AHEAD_BYTES, so that
-// many threads do not mean much memory.
+// histogram and maps for 64,000 pixels and the pixels in 32 bits, a few megabytes; for one to
+// stretch, the sums of the new rows and a few of its own rows, or all of them when it is
+// interlaced (it is read whole then). Pictures are converted ahead only while those in flight
+// stay within PICTURES_AHEAD_BYTES, so that many threads do not mean much memory.
 constexpr uint64_t PICTURE_WORK_BYTES = 4u << 20;
 constexpr uint64_t PICTURES_AHEAD_BYTES = 40u << 20;
 
@@ -85,18 +85,20 @@ uint64_t pictureBytes(const ManifestArticle& a) {
   struct stat st;
   if (::stat(a.file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) bytes += static_cast<uint64_t>(st.st_size);
   if (a.stretch) {
-    // The width and height from the PNG's header; a file without one is refused at once.
+    // The width, height and interlacing from the PNG's header; a file without one is refused
+    // as soon as it is converted.
     try {
       textart::OpenSourceFile file(a.file, sourceSizeLimit(ArticleFormat::Png));
-      std::array<uint8_t, 24> header{};
+      std::array<uint8_t, 29> header{};
       file.readAt(0, header);
       auto word = [&](size_t at) {
         return uint64_t(header[at]) << 24 | uint64_t(header[at + 1]) << 16 | uint64_t(header[at + 2]) << 8 |
                header[at + 3];
       };
+      const uint64_t width = std::min<uint64_t>(word(16), 4096 * 4096), height = std::min<uint64_t>(word(20), 4096 * 4096);
       if (std::memcmp(&header[12], "IHDR", 4) == 0)
-        bytes += std::min<uint64_t>(word(16) * word(20), 4096ull * 4096) * 4 +
-                 std::min<uint64_t>(word(20), 4096) * PICTURE_WIDTH * 3 * sizeof(float);
+        bytes += uint64_t(PICTURE_PIXEL_BYTES) * 3 * sizeof(float) +
+                 (header[28] != 0 ? std::min<uint64_t>(width * height, 4096ull * 4096) : width * 4) * 4;
     } catch (const PackError&) {
     }
   }

@@ -276,11 +276,11 @@ class Stretch {
 
 // A picture of another size resized to 320x200: read a row at a time where it can be, whole
 // where it is interlaced.
-std::vector<uint8_t> stretched(std::span<const uint8_t> bytes, PngImage& png, const std::string& name) {
+std::vector<uint8_t> stretched(std::span<const uint8_t> bytes, PngImage& png, const std::string& name, bool rowAtATime) {
   const int width = static_cast<int>(png.image.width), height = static_cast<int>(png.image.height);
   Stretch stretch(width, height, PICTURE_WIDTH, PICTURE_HEIGHT);
   PngRows rows(bytes);
-  if (rows.start() && rows.width() == png.image.width && rows.height() == png.image.height) {
+  if (rowAtATime && rows.start() && rows.width() == png.image.width && rows.height() == png.image.height) {
     std::vector<uint8_t> row(static_cast<size_t>(width) * 4);
     for (int y = 0; y < height; ++y) {
       if (!rows.next(row.data())) throw PackError(name, 0, std::string("cannot be read as a PNG: ") + rows.message());
@@ -340,6 +340,13 @@ void reduce(std::vector<uint8_t>& rgba, const std::string& name, const PictureOp
 
 }  // namespace
 
+std::vector<uint8_t> stretchedPixels(std::span<const uint8_t> bytes, const std::string& name, bool rowAtATime) {
+  PngImage png;
+  if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size()))
+    throw PackError(name, 0, std::string("is not a readable PNG: ") + png.image.message);
+  return stretched(bytes, png, name, rowAtATime);
+}
+
 Article convertPicture(std::span<const uint8_t> bytes, const std::string& name, const PictureOptions& options,
                        Diagnostics& diagnostics) {
   PngImage png;
@@ -360,7 +367,7 @@ Article convertPicture(std::span<const uint8_t> bytes, const std::string& name, 
     if (uint64_t{png.image.width} * png.image.height > MAX_PIXELS)
       throw PackError(name, 0, "is " + size + "; a picture to stretch may have at most 4096x4096 pixels");
     if (options.palette) throw PackError(name, 0, "is " + size + ": a stretched picture gets colours of its own, not a palette file's");
-    std::vector<uint8_t> fitted = stretched(bytes, png, name);
+    std::vector<uint8_t> fitted = stretched(bytes, png, name, true);
     reduce(fitted, name, options, article);
   } else if (png.image.format & PNG_FORMAT_FLAG_COLORMAP) {
     readIndexed(png, name, article);
