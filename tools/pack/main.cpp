@@ -295,8 +295,10 @@ int run(int argc, char** argv) {
       ->check(CLI::IsMember({"plain", "exact"}));
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   buildCmd->add_option("--jobs", jobs,
-                       "how many pictures to convert at once, each on a thread of its own (default: the machine's "
-                       "cores, here " + std::to_string(jobs) + "); the issue is the same whatever it is")
+                       "how many pictures to convert at once, each on a thread of its own, ahead of the article being "
+                       "written (default: the machine's cores, here " + std::to_string(jobs) +
+                           "; fewer while those under way would hold over 40 MB); the packed program is the same "
+                           "whatever it is")
       ->check(CLI::Range(1u, 1024u));
   buildCmd->add_flag("--allow-outside", manifestOptions.allowOutside,
                      "read files the manifest names outside its own folder (by .., an absolute path or a link); "
