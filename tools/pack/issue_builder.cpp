@@ -263,7 +263,9 @@ uint64_t buildIssue(const Manifest& manifest, Diagnostics& diagnostics, IssueOut
       if (a.format != ArticleFormat::Png) continue;
       uint64_t bytes = pictureBytes(a);
       if (!ahead.empty() && aheadBytes + bytes > PICTURES_AHEAD_BYTES) return;
-      if (!pool) pool = std::make_unique<WorkerPool>(jobs);
+      // No more threads than pictures can be under way at once: each thread's heap keeps what
+      // its largest picture took.
+      if (!pool) pool = std::make_unique<WorkerPool>(std::min<uint64_t>(jobs, PICTURES_AHEAD_BYTES / PICTURE_WORK_BYTES));
       ahead.push_back({looked, bytes, pool->run([&convert, i = looked] { return convert(i); })});
       aheadBytes += bytes;
     }

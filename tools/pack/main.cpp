@@ -1,6 +1,7 @@
 // zephy-pack: makes ZEPHY.EXE from the bare program and an issue, and lists the issue
 // inside one, writes its sources back out, or makes a web edition of it.
 #include <CLI/CLI.hpp>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -386,6 +387,14 @@ int run(int argc, char** argv) {
 
 // What the tool printed must have reached its reader: a listing on a full disk is no listing.
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Buffers of a quarter megabyte and more (a picture's file and pixels, libimagequant's tables)
+  // are mapped for themselves and given back to the system when freed. glibc would otherwise
+  // raise that bound to the largest buffer freed so far and take later ones from the heap of
+  // the thread that asks, which keeps them: with pictures converted on several threads, each
+  // thread would hold on to the largest it had, and memory grow with threads and file sizes.
+  mallopt(M_MMAP_THRESHOLD, 256 << 10);
+#endif
   int status = run(argc, argv);
   if (files::Outcome o = files::finishStandardOutput(); !o.ok()) {
     std::cerr << "zephy-pack: standard output: " << o.reason << '\n';

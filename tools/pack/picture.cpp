@@ -274,6 +274,15 @@ class Stretch {
   size_t low_ = 0;    // the first row of the new size that may still take a source row
 };
 
+// Enough for any photograph; more would only cost memory (a PNG can say any size).
+void checkStretchable(const PngImage& png, const std::string& name) {
+  constexpr uint64_t MAX_PIXELS = 4096ull * 4096;
+  if (uint64_t{png.image.width} * png.image.height > MAX_PIXELS)
+    throw PackError(name, 0,
+                    "is " + std::to_string(png.image.width) + "x" + std::to_string(png.image.height) +
+                        "; a picture to stretch may have at most 4096x4096 pixels");
+}
+
 // A picture of another size resized to 320x200: read a row at a time where it can be, whole
 // where it is interlaced.
 std::vector<uint8_t> stretched(std::span<const uint8_t> bytes, PngImage& png, const std::string& name, bool rowAtATime) {
@@ -344,6 +353,7 @@ std::vector<uint8_t> stretchedPixels(std::span<const uint8_t> bytes, const std::
   PngImage png;
   if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size()))
     throw PackError(name, 0, std::string("is not a readable PNG: ") + png.image.message);
+  checkStretchable(png, name);
   return stretched(bytes, png, name, rowAtATime);
 }
 
@@ -362,10 +372,7 @@ Article convertPicture(std::span<const uint8_t> bytes, const std::string& name, 
   article.type = Picture;
   article.lines = 0;
   if (otherSize) {
-    // Enough for any photograph; more would only cost memory (a PNG can say any size).
-    constexpr uint64_t MAX_PIXELS = 4096ull * 4096;
-    if (uint64_t{png.image.width} * png.image.height > MAX_PIXELS)
-      throw PackError(name, 0, "is " + size + "; a picture to stretch may have at most 4096x4096 pixels");
+    checkStretchable(png, name);
     if (options.palette) throw PackError(name, 0, "is " + size + ": a stretched picture gets colours of its own, not a palette file's");
     std::vector<uint8_t> fitted = stretched(bytes, png, name, true);
     reduce(fitted, name, options, article);
