@@ -52,9 +52,7 @@ SectionCounts countsOf(const IssueSections& sections) {
 class SpareFile final : public SpareBytes {
  public:
   SpareFile(const std::filesystem::path& path, std::string where)
-      : file_(path, {INT32_MAX, "the magazine's DOS file positions reach at most " + textart::groupedNumber(INT32_MAX) +
-                                    " bytes"}),
-        where_(std::move(where)) {}
+      : file_(path, dosFileLimit()), where_(std::move(where)) {}
   uint64_t size() const override { return file_.size(); }
   void take(std::span<uint8_t> next) override {
     try {
@@ -287,7 +285,6 @@ uint64_t buildIssue(const Manifest& manifest, Diagnostics& diagnostics, IssueOut
   std::unique_ptr<IssueLayout> layout;
   if (placed) layout = std::make_unique<PlacedLayout>(out, counts, manifest.name);
   else layout = std::make_unique<OwnLayout>(out, counts);
-  std::vector<uint8_t> again;
   for (const Use& use : uses) {
     Conversion& c = conversions[use.conversion];
     const ManifestArticle& a = *use.article;

@@ -172,8 +172,7 @@ int build(const fs::path& manifestPath, const fs::path& out, const fs::path& pro
 int raw(const fs::path& issuePath, const fs::path& out, const fs::path& program) {
   return writePacked(program, out, [&](pack::IssueOutput& issue) -> std::optional<uint64_t> {
     try {
-      textart::OpenSourceFile file(issuePath, {INT32_MAX, "the magazine's DOS file positions reach at most " +
-                                                              textart::groupedNumber(INT32_MAX) + " bytes"});
+      textart::OpenSourceFile file(issuePath, pack::dosFileLimit());
       std::vector<uint8_t> chunk(COPY_CHUNK);
       for (uint64_t at = 0; at < file.size(); at += chunk.size()) {
         chunk.resize(std::min<uint64_t>(COPY_CHUNK, file.size() - at));

@@ -9,13 +9,9 @@
 
 namespace pack {
 
-namespace {
-
 textart::SizeLimit dosFileLimit() {
   return {INT32_MAX, "the magazine's DOS file positions reach at most " + textart::groupedNumber(INT32_MAX) + " bytes"};
 }
-
-}  // namespace
 
 std::vector<uint8_t> readFileBytes(const std::filesystem::path& path) { return textart::readSourceFile(path, dosFileLimit()); }
 

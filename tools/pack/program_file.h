@@ -14,6 +14,7 @@ namespace pack {
 
 // A program, an issue or a packed program: a regular file that a DOS file position can reach
 // the end of.
+textart::SizeLimit dosFileLimit();
 std::vector<uint8_t> readFileBytes(const std::filesystem::path& path);
 
 // The same file, checked alike, read a piece at a time where it is needed rather than whole.
