@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Every benchmark in one run, then one table of what they measured: the frame renderer and
 # the player (Google Benchmark), zephy-mod against openmpt123, the instructions an output
-# sample costs the emulated PC (callgrind), the start-up to the first frame, and the
-# window's CPU and memory against DOSBox's under Xvfb. Run by `make bench`,
+# sample costs the emulated PC (callgrind), the start-up to the first frame, the window's CPU
+# and memory against DOSBox's under Xvfb, and zephy-pack's memory and CPU. Run by `make bench`,
 # after the build and `scripts/setup.sh bench`. IDLE_SECONDS (default 10) is how long each
 # window figure is measured; RUNS (default 9) how many runs each median takes.
 set -euo pipefail
@@ -32,6 +32,9 @@ bench/idle-desktop.sh "${IDLE_SECONDS:-10}"
 echo
 echo "== bench/fade-desktop.sh"
 bench/fade-desktop.sh
+echo
+echo "== bench/pack-figures.sh"
+bench/pack-figures.sh
 
 # Google Benchmark's own lines (the machine's description, which it writes on standard error,
 # is left out); each benchmark's CPU time per iteration and counters go into the table.

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <map>
 
 #include "tools/pack/diagnostics.h"
 
@@ -14,28 +13,13 @@ namespace pack {
 
 namespace {
 
-// A file descriptor that closes itself.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(Descriptor&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
-  Descriptor& operator=(Descriptor&&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 [[noreturn]] void cannot(const std::filesystem::path& path, const std::string& what) {
   throw PackError(path.string(), 0, what + ": " + std::strerror(errno));
 }
 
 // The subfolder `name` of the folder open as `parent`, made when missing; a link there is
 // refused, since following it would write elsewhere.
-Descriptor subfolder(int parent, const std::string& name, const std::filesystem::path& shown, std::string_view command) {
+int subfolder(int parent, const std::string& name, const std::filesystem::path& shown, std::string_view command) {
   if (::mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) cannot(shown, "cannot be made");
   int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
@@ -43,12 +27,13 @@ Descriptor subfolder(int parent, const std::string& name, const std::filesystem:
       throw PackError(shown.string(), 0, "is not a folder (a link, or a file): " + std::string(command) + " writes nothing through it");
     cannot(shown, "cannot be opened");
   }
-  return Descriptor(fd);
+  return fd;
 }
 
 // Writes a new file beside `name` and renames it into place, so that a link already at
 // `name` is replaced rather than followed.
-void writeAt(int folder, const std::string& name, std::span<const uint8_t> bytes, const std::filesystem::path& shown) {
+void writeAt(int folder, const std::string& name, const std::function<std::span<const uint8_t>()>& next,
+             const std::filesystem::path& shown) {
   static unsigned serial = 0;
   std::string temporary;
   int fd = -1;
@@ -64,12 +49,14 @@ void writeAt(int folder, const std::string& name, std::span<const uint8_t> bytes
     errno = error;
     cannot(shown, what);
   };
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail("cannot be written");
-    done += static_cast<size_t>(n);
+  for (std::span<const uint8_t> bytes = next(); !bytes.empty(); bytes = next()) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) fail("cannot be written");
+      done += static_cast<size_t>(n);
+    }
   }
   if (::close(fd) != 0) {
     int error = errno;
@@ -93,8 +80,8 @@ bool plainName(const std::string& name) {
 
 }  // namespace
 
-void writeFolder(std::span<const SourceFile> files, const SourceFile& last, const std::filesystem::path& folder,
-                 bool force, std::string_view command) {
+FolderWriter::FolderWriter(const std::filesystem::path& folder, bool force, std::string_view command)
+    : folder_(folder), command_(command) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::file_status status = fs::status(folder, ec);
@@ -111,38 +98,64 @@ void writeFolder(std::span<const SourceFile> files, const SourceFile& last, cons
     fs::create_directories(folder, ec);
     if (ec) throw PackError(folder.string(), 0, "cannot be made: " + ec.message());
   }
-  Descriptor root(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (root.get() < 0) cannot(folder, "cannot be opened");
+  root_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (root_ < 0) cannot(folder, "cannot be opened");
+}
 
-  std::map<std::string, Descriptor> subfolders;
-  std::vector<std::string> written;
+FolderWriter::~FolderWriter() {
+  for (const auto& [name, fd] : subfolders_) ::close(fd);
+  if (root_ >= 0) ::close(root_);
+}
+
+int FolderWriter::folderFor(const std::string& path, std::string& name) {
+  size_t slash = path.find('/');
+  std::string sub = slash == std::string::npos ? "" : path.substr(0, slash);
+  name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (!plainName(name) || (slash != std::string::npos && !plainName(sub)))
+    throw PackError(path, 0, "is not a name inside the folder");
+  if (sub.empty()) return root_;
+  auto it = subfolders_.find(sub);
+  if (it == subfolders_.end()) it = subfolders_.emplace(sub, subfolder(root_, sub, folder_ / sub, command_)).first;
+  return it->second;
+}
+
+void FolderWriter::write(const std::string& path, const std::function<std::span<const uint8_t>()>& next) {
+  std::string name;
+  int at = folderFor(path, name);
+  writeAt(at, name, next, folder_ / path);
+  written_.push_back(path);
+}
+
+void FolderWriter::write(const std::string& path, std::span<const uint8_t> bytes) {
+  bool given = false;
+  write(path, [&] {
+    std::span<const uint8_t> piece = given ? std::span<const uint8_t>() : bytes;
+    given = true;
+    return piece;
+  });
+}
+
+std::string FolderWriter::stopped(const std::string& last, std::optional<size_t> of) const {
+  // What is already in the folder is there to stay; the user must know what it is.
+  constexpr size_t NAMED = 10;
+  std::string said = "stopped with " + std::to_string(written_.size()) +
+                     (of ? " of " + std::to_string(*of) : std::string()) +
+                     (of || written_.size() != 1 ? " files" : " file") + " written and no " + last;
+  for (size_t i = 0; i < written_.size() && i < NAMED; ++i) said += (i == 0 ? ": " : ", ") + written_[i];
+  if (written_.size() > NAMED) said += " and " + std::to_string(written_.size() - NAMED) + " more";
+  return said;
+}
+
+void writeFolder(std::span<const SourceFile> files, const SourceFile& last, const std::filesystem::path& folder,
+                 bool force, std::string_view command) {
+  FolderWriter writer(folder, force, command);
   try {
-    for (const SourceFile& f : files) {
-      size_t slash = f.path.find('/');
-      std::string sub = slash == std::string::npos ? "" : f.path.substr(0, slash);
-      std::string name = slash == std::string::npos ? f.path : f.path.substr(slash + 1);
-      if (!plainName(name) || (slash != std::string::npos && !plainName(sub)))
-        throw PackError(f.path, 0, "is not a name inside the folder");
-      int at = root.get();
-      if (!sub.empty()) {
-        auto it = subfolders.find(sub);
-        if (it == subfolders.end()) it = subfolders.emplace(sub, subfolder(root.get(), sub, folder / sub, command)).first;
-        at = it->second.get();
-      }
-      writeAt(at, name, f.bytes, folder / f.path);
-      written.push_back(f.path);
-    }
+    for (const SourceFile& f : files) writer.write(f.path, f.bytes);
   } catch (const PackError& e) {
-    // What is already in the folder is there to stay; the user must know what it is.
-    constexpr size_t NAMED = 10;
-    std::string said = std::string(e.what()) + "\n  stopped with " + std::to_string(written.size()) + " of " +
-                       std::to_string(files.size()) + " files written and no " + last.path;
-    for (size_t i = 0; i < written.size() && i < NAMED; ++i) said += (i == 0 ? ": " : ", ") + written[i];
-    if (written.size() > NAMED) said += " and " + std::to_string(written.size() - NAMED) + " more";
-    throw PackError(said);
+    throw PackError(std::string(e.what()) + "\n  " + writer.stopped(last.path, files.size()));
   }
   if (!plainName(last.path)) throw PackError(last.path, 0, "is not a name inside the folder");
-  writeAt(root.get(), last.path, last.bytes, folder / last.path);
+  writer.write(last.path, last.bytes);
 }
 
 }  // namespace pack

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -12,19 +15,13 @@
 #include "tools/pack/picture.h"
 #include "tools/pack/plain_text.h"
 #include "tools/pack/program_file.h"
+#include "tools/pack/worker_pool.h"
 #include "tools/textart/sauce.h"
 #include "tools/textart/xbin.h"
 
 namespace pack {
 
 namespace {
-
-constexpr uint8_t SPARE_BYTE = 0xFF;
-
-void copyField(char (&field)[ENTRY_TEXT_SIZE], const std::string& text) {
-  std::memset(field, 0, sizeof field);  // NUL-terminated when shorter, zero behind the NUL
-  std::memcpy(field, text.data(), std::min(text.size(), sizeof field));
-}
 
 // Which file a path names, so that two spellings of one file are converted once.
 std::string fileIdentity(const std::filesystem::path& path) {
@@ -44,101 +41,88 @@ std::string otherUses(const std::vector<int>& lines) {
   return out + ")";
 }
 
-void appendEntry(std::vector<uint8_t>& index, const IssueArticle& a, uint32_t offset) {
-  ArticleEntry entry{};
-  copyField(entry.title, a.title);
-  copyField(entry.author, a.author);
-  entry.offset = offset;
-  entry.lines = a.article.lines;
-  entry.type = a.article.type;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(&entry);
-  index.insert(index.end(), bytes, bytes + sizeof entry);
+SectionCounts countsOf(const IssueSections& sections) {
+  SectionCounts counts{};
+  for (size_t k = 0; k < sections.size(); ++k) counts[k] = static_cast<int>(sections[k].size());
+  return counts;
 }
 
-void appendCount(std::vector<uint8_t>& index, size_t articles) {
-  int16_t count = static_cast<int16_t>(articles);
-  index.push_back(static_cast<uint8_t>(count & 0xFF));
-  index.push_back(static_cast<uint8_t>(count >> 8));
-}
+// The spare bytes of an issue laid out by hand, read from their file as the gaps take them.
+// What cannot be read of it is told with the manifest line that names it.
+class SpareFile final : public SpareBytes {
+ public:
+  SpareFile(const std::filesystem::path& path, std::string where)
+      : file_(path, dosFileLimit()), where_(std::move(where)) {}
+  uint64_t size() const override { return file_.size(); }
+  void take(std::span<uint8_t> next) override {
+    try {
+      file_.readAt(next_, next);
+    } catch (const PackError& e) {
+      throw PackError(where_ + e.what());
+    }
+    next_ += next.size();
+  }
 
-std::string byteRange(uint64_t from, uint64_t size) {
-  return "bytes " + std::to_string(from) + " to " + std::to_string(from + size);
+ private:
+  textart::OpenSourceFile file_;
+  std::string where_;
+  uint64_t next_ = 0;
+};
+
+// What converting a picture may hold at once besides its own source file: libimagequant's
+// histogram and maps for 64,000 pixels and the pixels in 32 bits, a few megabytes; for one to
+// stretch, the sums of the new rows and a few of its own rows, or all of them when it is
+// interlaced (it is read whole then). Pictures are converted ahead only while those in flight
+// stay within PICTURES_AHEAD_BYTES, so that many threads do not mean much memory.
+constexpr uint64_t PICTURE_WORK_BYTES = 4u << 20;
+constexpr uint64_t PICTURES_AHEAD_BYTES = 40u << 20;
+
+uint64_t pictureBytes(const ManifestArticle& a) {
+  uint64_t bytes = PICTURE_WORK_BYTES;
+  struct stat st;
+  if (::stat(a.file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) bytes += static_cast<uint64_t>(st.st_size);
+  if (a.stretch) {
+    // The width, height and interlacing from the PNG's header; a file without one is refused
+    // as soon as it is converted.
+    try {
+      textart::OpenSourceFile file(a.file, sourceSizeLimit(ArticleFormat::Png));
+      std::array<uint8_t, 29> header{};
+      file.readAt(0, header);
+      auto word = [&](size_t at) {
+        return uint64_t(header[at]) << 24 | uint64_t(header[at + 1]) << 16 | uint64_t(header[at + 2]) << 8 |
+               header[at + 3];
+      };
+      const uint64_t width = std::min<uint64_t>(word(16), 4096 * 4096), height = std::min<uint64_t>(word(20), 4096 * 4096);
+      if (std::memcmp(&header[12], "IHDR", 4) == 0)
+        bytes += uint64_t(PICTURE_PIXEL_BYTES) * 3 * sizeof(float) +
+                 (header[28] != 0 ? std::min<uint64_t>(width * height, 4096ull * 4096) : width * 4) * 4;
+    } catch (const PackError&) {
+    }
+  }
+  return bytes;
 }
 
 }  // namespace
 
 std::vector<uint8_t> assembleIssue(const IssueSections& sections) {
-  std::vector<uint8_t> index, data;
-  for (const auto& section : sections) {
-    appendCount(index, section.size());
-    for (const IssueArticle& a : section) {
-      appendEntry(index, a, static_cast<uint32_t>(data.size()));
-      data.insert(data.end(), a.article.data.begin(), a.article.data.end());
-      if (a.article.type == AttrText) data.push_back(SPARE_BYTE);
-    }
-  }
-  index.insert(index.end(), data.begin(), data.end());
-  return index;
+  IssueBytes out;
+  OwnLayout layout(out, countsOf(sections));
+  for (size_t k = 0; k < sections.size(); ++k)
+    for (const IssueArticle& a : sections[k]) layout.put(static_cast<int>(k), a);
+  layout.finish();
+  return std::move(out.bytes);
 }
 
 std::vector<uint8_t> assembleIssueAt(const IssueSections& sections, std::span<const uint8_t> spare,
                                      const std::string& manifestName) {
-  std::vector<uint8_t> index;
-  struct Placed {
-    uint64_t from, to;
-    const IssueArticle* article;
-  };
-  std::vector<Placed> placed;
-  for (const auto& section : sections) {
-    appendCount(index, section.size());
-    for (const IssueArticle& a : section) {
-      if (!a.offset) throw PackError(manifestName, a.line, "this article gives no offset, though others do");
-      appendEntry(index, a, *a.offset);
-      placed.push_back({*a.offset, *a.offset + uint64_t(a.article.data.size()), &a});
-    }
-  }
-
-  // How many bytes the articles cover, and so how many gaps the spare bytes must fill, before
-  // anything as large as the issue is allocated.
-  std::vector<Placed> byStart = placed;
-  std::sort(byStart.begin(), byStart.end(), [](const Placed& x, const Placed& y) { return x.from < y.from; });
-  uint64_t end = 0, covered = 0;
-  for (const Placed& p : byStart) {
-    if (p.to > end) covered += p.to - std::max(p.from, end);
-    end = std::max(end, p.to);
-  }
-  uint64_t gaps = end - covered;
-  if (spare.size() < gaps)
-    throw PackError(manifestName, 0,
-                    "the articles leave " + std::to_string(gaps) + " bytes between them that no article holds, but "
-                        "the spare bytes are " + std::to_string(spare.size()));
-  uint64_t size = end + (spare.size() - gaps);
-  if (index.size() + size > INT32_MAX)
-    throw PackError(manifestName, 0, "the issue would be longer than a DOS file position can reach");
-
-  std::vector<uint8_t> data(size);
-  std::vector<bool> filled(size, false);
-  for (auto p = placed.begin(); p != placed.end(); ++p) {
-    const std::vector<uint8_t>& bytes = p->article->article.data;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-      uint64_t at = p->from + i;
-      if (filled[at] && data[at] != bytes[i]) {
-        auto other = std::find_if(placed.begin(), p, [&](const Placed& q) { return q.from <= at && at < q.to; });
-        throw PackError(manifestName, p->article->line,
-                        "this article's data (" + byteRange(p->from, bytes.size()) + ") and the data of the article "
-                            "at line " + std::to_string(other->article->line) + " share byte " + std::to_string(at) +
-                            " but differ there");
-      }
-      data[at] = bytes[i];
-      filled[at] = true;
-    }
-  }
-  // As many bytes are left unfilled as there are spare bytes.
-  size_t next = 0;
-  for (uint64_t at = 0; at < size; ++at)
-    if (!filled[at]) data[at] = spare[next++];
-  index.insert(index.end(), data.begin(), data.end());
-  return index;
+  IssueBytes out;
+  PlacedLayout layout(out, countsOf(sections), manifestName);
+  for (size_t k = 0; k < sections.size(); ++k)
+    for (const IssueArticle& a : sections[k]) layout.put(static_cast<int>(k), a);
+  SpareSpan bytes(spare);
+  uint64_t size = layout.finish(bytes);
+  out.bytes.resize(size);
+  return std::move(out.bytes);
 }
 
 textart::SizeLimit sourceSizeLimit(ArticleFormat format) {
@@ -208,77 +192,155 @@ Article convertArticle(const ManifestArticle& article, Diagnostics& diagnostics)
   throw PackError(name, 0, "has no converter");
 }
 
-std::vector<uint8_t> buildIssue(const Manifest& manifest, Diagnostics& diagnostics) {
+uint64_t buildIssue(const Manifest& manifest, Diagnostics& diagnostics, IssueOutput& out, const BuildOptions& options) {
   // One file used by several articles in the same way is converted once, and what is wrong
   // with it is said once, naming every manifest line that uses it.
   struct Conversion {
-    std::optional<Article> article;
-    Diagnostics said;
+    const ManifestArticle* article;  // the first that uses it
     std::vector<int> lines;
+    bool done = false;
+    // Once converted, and written where its first entry is: what the others read back.
+    std::optional<Article> shape;  // its type and lines; its data stays in the issue
+    size_t size = 0;
+    uint64_t at = 0;
+  };
+  struct Use {
+    int section;
+    const ManifestArticle* article;
+    size_t conversion;
   };
   using Key = std::tuple<std::string, ArticleFormat, bool, bool, bool, bool, bool, std::string>;
-  std::map<Key, Conversion> conversions;
-  std::vector<Conversion*> inOrder;
-  std::vector<const Conversion*> uses;  // each article's, in index order
+  std::map<Key, size_t> keys;
+  std::vector<Conversion> conversions;
+  std::vector<Use> uses;  // in index order
+  SectionCounts counts{};
 
   for (size_t k = 0; k < manifest.sections.size() && k < SECTION_COUNT; ++k) {
     for (const ManifestArticle& a : manifest.sections[k].articles) {
       if (!a.convertible) continue;
       Key key{fileIdentity(a.file), a.format, a.wrap, a.dither, a.trim, a.foldTypography, a.stretch,
               a.palette ? fileIdentity(*a.palette) : ""};
-      auto [it, first] = conversions.try_emplace(key);
-      Conversion& c = it->second;
-      if (first) {
-        inOrder.push_back(&c);
-        try {
-          c.article = convertArticle(a, c.said);
-        } catch (const PackError& e) {
-          c.said.refuse(e);
-        }
-      }
-      c.lines.push_back(a.line);
-      uses.push_back(&c);
+      auto [it, first] = keys.try_emplace(key, conversions.size());
+      if (first) conversions.emplace_back().article = &a;
+      conversions[it->second].lines.push_back(a.line);
+      uses.push_back({static_cast<int>(k), &a, it->second});
+      ++counts[k];
     }
   }
 
-  for (const Conversion* c : inOrder) {
-    std::string others = otherUses(c->lines);
-    for (const std::string& w : c->said.warnings)
-      diagnostics.warnings.push_back(located(manifest.name, c->lines.front(), w + others));
-    for (const std::string& e : c->said.errors)
-      diagnostics.errors.push_back(located(manifest.name, c->lines.front(), e + others));
-  }
-
-  IssueSections sections;
-  size_t next = 0;
-  for (size_t k = 0; k < manifest.sections.size() && k < SECTION_COUNT; ++k) {
-    for (const ManifestArticle& a : manifest.sections[k].articles) {
-      if (!a.convertible) continue;
-      const Conversion* c = uses[next++];
-      if (!c->article) continue;
-      sections[k].push_back({a.title, a.author, *c->article, a.offset, a.line});
-      if (a.lines) sections[k].back().article.lines = *a.lines;
-    }
-  }
-  if (!manifest.placed) return assembleIssue(sections);
-
-  // Laid out by hand: only once every article is there can their bytes be put in place.
-  if (!diagnostics.errors.empty()) return {};
-  std::vector<uint8_t> spare;
-  if (manifest.spare) {
+  struct Converted {
+    std::optional<Article> article;
+    Diagnostics said;
+  };
+  auto convert = [&conversions](size_t i) {
+    Converted c;
     try {
-      spare = readFileBytes(*manifest.spare);
+      c.article = convertArticle(*conversions[i].article, c.said);
     } catch (const PackError& e) {
-      diagnostics.errors.push_back(located(manifest.name, manifest.spareLine, e.what()));
-      return {};
+      c.said.refuse(e);
+    }
+    return c;
+  };
+
+  // Pictures, the slow kind, are converted on threads of their own ahead of the one being
+  // written, in the order they are needed; everything else when its turn comes.
+  const unsigned jobs = std::max(1u, options.jobs);
+  std::unique_ptr<WorkerPool> pool;
+  struct Ahead {
+    size_t conversion;
+    uint64_t bytes;
+    std::future<Converted> result;
+  };
+  std::deque<Ahead> ahead;
+  uint64_t aheadBytes = 0;
+  size_t looked = 0;  // conversions before this one are converted, or under way
+  auto startAhead = [&] {
+    if (jobs < 2) return;
+    for (; looked < conversions.size() && ahead.size() < jobs; ++looked) {
+      const ManifestArticle& a = *conversions[looked].article;
+      if (a.format != ArticleFormat::Png) continue;
+      uint64_t bytes = pictureBytes(a);
+      if (!ahead.empty() && aheadBytes + bytes > PICTURES_AHEAD_BYTES) return;
+      // No more threads than pictures can be under way at once: each thread's heap keeps what
+      // its largest picture took.
+      if (!pool) pool = std::make_unique<WorkerPool>(std::min<uint64_t>(jobs, PICTURES_AHEAD_BYTES / PICTURE_WORK_BYTES));
+      ahead.push_back({looked, bytes, pool->run([&convert, i = looked] { return convert(i); })});
+      aheadBytes += bytes;
+    }
+  };
+  auto take = [&](size_t i) {
+    startAhead();
+    if (!ahead.empty() && ahead.front().conversion == i) {
+      Converted c = ahead.front().result.get();
+      aheadBytes -= ahead.front().bytes;
+      ahead.pop_front();
+      startAhead();
+      return c;
+    }
+    looked = std::max(looked, i + 1);
+    return convert(i);
+  };
+
+  const bool placed = manifest.placed;
+  std::unique_ptr<IssueLayout> layout;
+  if (placed) layout = std::make_unique<PlacedLayout>(out, counts, manifest.name);
+  else layout = std::make_unique<OwnLayout>(out, counts);
+  for (const Use& use : uses) {
+    Conversion& c = conversions[use.conversion];
+    const ManifestArticle& a = *use.article;
+    IssueArticle entry{a.title, a.author, {}, a.offset, a.line};
+    if (!c.done) {
+      Converted converted = take(use.conversion);
+      c.done = true;
+      std::string others = otherUses(c.lines);
+      for (const std::string& w : converted.said.warnings)
+        diagnostics.warnings.push_back(located(manifest.name, c.lines.front(), w + others));
+      for (const std::string& e : converted.said.errors)
+        diagnostics.errors.push_back(located(manifest.name, c.lines.front(), e + others));
+      if (!converted.article) continue;
+      entry.article = std::move(*converted.article);
+      c.shape = Article{entry.article.type, entry.article.lines, {}};
+      if (a.lines) entry.article.lines = *a.lines;
+      c.size = entry.article.data.size();
+      c.at = layout->put(use.section, entry);
+    } else {
+      if (!c.shape) continue;
+      // Its bytes as the issue holds them where its first entry put them.
+      entry.article = Article{c.shape->type, a.lines.value_or(c.shape->lines), {}};
+      entry.article.data.resize(c.size);
+      out.read(c.at, entry.article.data);
+      layout->put(use.section, entry);
     }
   }
+
+  if (!placed) return static_cast<OwnLayout&>(*layout).finish();
+  // Laid out by hand: only once every article is there can the gaps between them be filled.
+  if (!diagnostics.errors.empty()) return 0;
   try {
-    return assembleIssueAt(sections, spare, manifest.name);
+    std::unique_ptr<SpareBytes> spare;
+    if (manifest.spare) {
+      try {
+        spare = std::make_unique<SpareFile>(*manifest.spare, located(manifest.name, manifest.spareLine, ""));
+      } catch (const PackError& e) {
+        diagnostics.errors.push_back(located(manifest.name, manifest.spareLine, e.what()));
+        return 0;
+      }
+    } else {
+      spare = std::make_unique<SpareSpan>(std::span<const uint8_t>());
+    }
+    return static_cast<PlacedLayout&>(*layout).finish(*spare);
   } catch (const PackError& e) {
     diagnostics.refuse(e);
   }
-  return {};
+  return 0;
+}
+
+std::vector<uint8_t> buildIssue(const Manifest& manifest, Diagnostics& diagnostics) {
+  IssueBytes out;
+  uint64_t size = buildIssue(manifest, diagnostics, out);
+  if (!diagnostics.errors.empty() && manifest.placed) return {};
+  out.bytes.resize(size);
+  return std::move(out.bytes);
 }
 
 }  // namespace pack

@@ -1,5 +1,5 @@
-// Putting an issue together: every article converted, then the index of nine section
-// blocks and the articles' data behind it, in the layout the magazine reads.
+// Putting an issue together: every article converted and written as it comes, then the index of
+// nine section blocks in front of the articles' data, in the layout the magazine reads.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -11,18 +11,12 @@
 #include "content/index/content_index.h"
 #include "tools/pack/article.h"
 #include "tools/pack/diagnostics.h"
+#include "tools/pack/issue_layout.h"
 #include "tools/pack/manifest.h"
 #include "tools/textart/source_file.h"
 
 namespace pack {
 
-struct IssueArticle {
-  std::string title;   // code page 437, at most 40 bytes
-  std::string author;  // code page 437, at most 40 bytes
-  Article article;
-  std::optional<uint32_t> offset = {};  // only in an issue laid out by hand (assembleIssueAt)
-  int line = 0;                    // of its manifest entry, for messages
-};
 using IssueSections = std::array<std::vector<IssueArticle>, SECTION_COUNT>;
 
 // The issue's bytes: section blocks 0 to 8, then the articles in index order, each colour
@@ -45,10 +39,22 @@ textart::SizeLimit sourceSizeLimit(ArticleFormat format);
 // a regular file no larger than sourceSizeLimit() is read.
 Article convertArticle(const ManifestArticle& article, Diagnostics& diagnostics);
 
-// Converts everything the manifest names and assembles the issue. Every refusal goes to
-// `diagnostics`, each headed by the manifest line of the article's file and given once for a
-// file that several articles use in the same way; when there is any, the bytes returned are
-// not an issue and must not be used.
+struct BuildOptions {
+  // How many pictures are converted at once, each on a thread of its own, ahead of the one being
+  // written; 1 converts everything on the caller's thread. The issue is the same whatever it is.
+  unsigned jobs = 1;
+};
+
+// Converts everything the manifest names and writes the issue into `out` as it goes, one article
+// after another in index order, each held only until it is written (and a picture ahead of it
+// while it converts, up to `options.jobs` of them and as many as a few tens of megabytes hold);
+// an article that several entries use is read back from `out` for the others. Every refusal goes
+// to `diagnostics`, each headed by the manifest line of the article's file and given once for a
+// file that several articles use in the same way; when there is any, what was written is not an
+// issue and must not be used. Returns the issue's size.
+uint64_t buildIssue(const Manifest& manifest, Diagnostics& diagnostics, IssueOutput& out,
+                    const BuildOptions& options = {});
+// The same in memory.
 std::vector<uint8_t> buildIssue(const Manifest& manifest, Diagnostics& diagnostics);
 
 }  // namespace pack

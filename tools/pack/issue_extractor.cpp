@@ -1,10 +1,12 @@
 #include "tools/pack/issue_extractor.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "tools/pack/colour_text.h"
 #include "tools/pack/diagnostics.h"
@@ -37,9 +39,24 @@ std::string_view shownField(const char (&field)[ENTRY_TEXT_SIZE]) {
   return {field, strnlen(field, ENTRY_TEXT_SIZE)};
 }
 
+constexpr size_t PIECE = 1 << 16;
+
+// The article data: what lies behind the index, read from the file a piece at a time.
+struct Data {
+  const PackedFile* file = nullptr;
+  uint64_t base = 0;
+  uint64_t size = 0;
+  uint8_t at(uint64_t offset) const { return file->byteAt(base + offset); }
+  std::vector<uint8_t> bytes(uint64_t offset, uint64_t count) const {
+    std::vector<uint8_t> out(count);
+    file->read(base + offset, out);
+    return out;
+  }
+};
+
 // Why the data is not laid out as `build` lays it (one article after another in index order,
 // a spare 0xFF behind each colour article, nothing behind the last), or "" when it is.
-std::string layoutDifference(const IssueListing& listing, std::span<const uint8_t> data) {
+std::string layoutDifference(const IssueListing& listing, const Data& data) {
   uint64_t next = 0;
   for (const ListedArticle& a : listing.articles) {
     uint32_t offset = a.entry.offset;
@@ -48,16 +65,23 @@ std::string layoutDifference(const IssueListing& listing, std::span<const uint8_
              std::to_string(next);
     next += a.size;
     if (a.entry.type == AttrText) {
-      if (next >= data.size()) return "the data ends before the spare byte behind the colour article of " + where(a);
-      if (data[next] != SPARE_BYTE)
-        return "the spare byte behind the colour article of " + where(a) + " is " + hexByte(data[next]) +
+      if (next >= data.size) return "the data ends before the spare byte behind the colour article of " + where(a);
+      if (uint8_t spare = data.at(next); spare != SPARE_BYTE)
+        return "the spare byte behind the colour article of " + where(a) + " is " + hexByte(spare) +
                ", where build writes 0xFF";
       ++next;
     }
   }
-  if (next < data.size()) return std::to_string(data.size() - next) + " bytes follow the last article";
-  if (next > data.size()) return "the data ends before the last article does";
+  if (next < data.size) return std::to_string(data.size - next) + " bytes follow the last article";
+  if (next > data.size) return "the data ends before the last article does";
   return "";
+}
+
+// FNV-1a, to find the articles whose bytes may be the same without keeping their bytes.
+uint64_t hashOf(std::span<const uint8_t> bytes) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (uint8_t b : bytes) h = (h ^ b) * 0x100000001b3ull;
+  return h;
 }
 
 // How one stored article is written: its file and the keys its manifest entry needs for it.
@@ -68,17 +92,18 @@ struct Source {
 
 class Extractor {
  public:
-  Extractor(std::span<const uint8_t> file, const std::string& name) : file_(file), name_(name) {}
+  Extractor(const PackedFile& file, const std::string& name) : file_(file), name_(name) {}
 
-  IssueSources run() {
+  Extraction run(const std::function<SourceSink&()>& open) {
     listing_ = listIssue(file_);
     if (listing_.counts.empty()) {
       out_.nothing = true;
       out_.faults.push_back("there is no index to extract: " + listing_.stop);
       return out_;
     }
+    sink_ = &open();
     if (listing_.dataBase) {
-      data_ = file_.subspan(*listing_.dataBase);
+      data_ = {&file_, *listing_.dataBase, file_.size() - *listing_.dataBase};
       // The magazine adds the offset to where the data begins in 32 bits, so an offset near
       // 4 GiB reaches back into the index or the program; no manifest can place data there.
       for (ListedArticle& a : listing_.articles) {
@@ -119,7 +144,6 @@ class Extractor {
              ": not read, the index stops inside them\n";
       m += "\n";
     }
-    out_.manifest = m;
 
     if (!listing_.stop.empty()) {
       std::string stop = "the index stops here: " + listing_.stop;
@@ -134,6 +158,7 @@ class Extractor {
         out_.faults.push_back("the titles and authors read are in the manifest, without files: the article data "
                               "lies behind the whole index");
     }
+    sink_->put(EXTRACTED_MANIFEST, bytesOf(m));
     return out_;
   }
 
@@ -152,23 +177,39 @@ class Extractor {
 
   // Every article gives its offset; the bytes that none covers go to the spare file.
   std::string spare(const std::string& difference) {
-    std::vector<bool> covered(data_.size(), false);
-    for (const ListedArticle& a : listing_.articles) {
-      if (!a.problems.empty()) continue;
-      uint32_t offset = a.entry.offset;
-      std::fill(covered.begin() + offset, covered.begin() + offset + a.size, true);
+    // The runs of bytes the articles hold, joined where they meet or overlap; what lies between
+    // and behind them is the spare bytes.
+    std::vector<std::pair<uint64_t, uint64_t>> runs;
+    for (const ListedArticle& a : listing_.articles)
+      if (a.problems.empty()) runs.emplace_back(a.entry.offset, uint64_t(a.entry.offset) + a.size);
+    std::sort(runs.begin(), runs.end());
+    std::vector<std::pair<uint64_t, uint64_t>> gaps;
+    uint64_t next = 0, count = 0;
+    for (const auto& [from, to] : runs) {
+      if (from > next) gaps.emplace_back(next, from);
+      next = std::max(next, to);
     }
-    std::vector<uint8_t> bytes;
-    for (size_t i = 0; i < data_.size(); ++i)
-      if (!covered[i]) bytes.push_back(data_[i]);
+    if (next < data_.size) gaps.emplace_back(next, data_.size);
+    for (const auto& [from, to] : gaps) count += to - from;
     std::string why = difference.empty() ? "some articles are left out" : difference;
     out_.notes.push_back("the data is not laid out as build lays it (" + why +
                          "): every article gives its offset" +
-                         (bytes.empty() ? std::string()
-                                        : std::string(", and ") + SPARE_FILE + " holds the " +
-                                              std::to_string(bytes.size()) + " bytes that no article holds"));
-    if (bytes.empty()) return "";
-    out_.files.push_back({SPARE_FILE, std::move(bytes)});
+                         (count == 0 ? std::string()
+                                     : std::string(", and ") + SPARE_FILE + " holds the " + std::to_string(count) +
+                                           " bytes that no article holds"));
+    if (count == 0) return "";
+    size_t gap = 0;
+    uint64_t at = gaps.empty() ? 0 : gaps[0].first;
+    std::vector<uint8_t> piece;
+    putFile(SPARE_FILE, [&]() -> std::span<const uint8_t> {
+      while (gap < gaps.size() && at >= gaps[gap].second)
+        if (++gap < gaps.size()) at = gaps[gap].first;
+      if (gap == gaps.size()) return {};
+      piece.resize(std::min<uint64_t>(PIECE, gaps[gap].second - at));
+      file_.read(data_.base + at, piece);
+      at += piece.size();
+      return piece;
+    });
     return "# The articles give their offsets; these are the bytes between and behind them.\n[data]\nspare = " +
            tomlString(SPARE_FILE) + "\n\n";
   }
@@ -189,8 +230,7 @@ class Extractor {
       return t;
     }
     uint32_t offset = a.entry.offset;
-    std::span<const uint8_t> data = data_.subspan(offset, a.size);
-    std::optional<Source> source = sourceOf(a, data);
+    std::optional<Source> source = sourceOf(a, data_.bytes(offset, a.size));
     if (!source) {
       t += "  # file: not extracted, see what zephy-pack said\n";
       return t;
@@ -215,10 +255,13 @@ class Extractor {
     return text;
   }
 
-  // Each stored article once, however many entries use it.
-  std::optional<Source> sourceOf(const ListedArticle& a, std::span<const uint8_t> data) {
-    auto key = std::make_pair(a.entry.type, std::vector<uint8_t>(data.begin(), data.end()));
-    if (auto it = sources_.find(key); it != sources_.end()) return it->second;
+  // Each stored article once, however many entries use it: those whose bytes may be the same
+  // are found by a hash, and their bytes read again to be compared.
+  std::optional<Source> sourceOf(const ListedArticle& a, const std::vector<uint8_t>& data) {
+    auto key = std::make_tuple(a.entry.type, data.size(), hashOf(data));
+    auto [first, last] = sources_.equal_range(key);
+    for (auto it = first; it != last; ++it)
+      if (data_.bytes(it->second.offset, data.size()) == data) return it->second.source;
     std::optional<Source> source;
     switch (a.entry.type) {
       case PlainText: source = plainText(a, data); break;
@@ -226,8 +269,17 @@ class Extractor {
       case Picture: source = picture(a, data); break;
       default: break;
     }
-    if (source) sources_.emplace(std::move(key), *source);
+    if (source) sources_.emplace(key, Known{a.entry.offset, *source});
     return source;
+  }
+
+  void putFile(const std::string& path, std::span<const uint8_t> bytes) {
+    sink_->put(path, bytes);
+    ++out_.files;
+  }
+  void putFile(const std::string& path, const std::function<std::span<const uint8_t>()>& next) {
+    sink_->put(path, next);
+    ++out_.files;
   }
 
   std::string stem(const std::string& folder, const ListedArticle& a) {
@@ -243,15 +295,15 @@ class Extractor {
     if (!text.hiddenBytes) {
       bool trim = !text.trailingSpaces;
       if (sameText(bytesOf(text.utf8), trim, a, data)) {
-        out_.files.push_back({path + ".txt", bytesOf(text.utf8)});
+        putFile(path + ".txt", bytesOf(text.utf8));
         if (trim) return {path + ".txt", {}};
         out_.notes.push_back(where(a) + ": its lines end in spaces, which the manifest keeps (trim = false)");
         return {path + ".txt", {"trim = false"}};
       }
     }
     // What no UTF-8 file gives back: the lines as stored, and their text beside them to read.
-    out_.files.push_back({path + ".lines", {data.begin(), data.end()}});
-    out_.files.push_back({path + ".txt", bytesOf(text.utf8)});
+    putFile(path + ".lines", data);
+    putFile(path + ".txt", bytesOf(text.utf8));
     out_.notes.push_back(where(a) + ": " +
                          (text.hiddenBytes ? "its lines hold bytes behind their NULs"
                                            : "its text does not come back byte for byte from UTF-8") +
@@ -266,8 +318,8 @@ class Extractor {
     Article back = convertXBin(xbin, path, said);
     if (back.data != std::vector<uint8_t>(data.begin(), data.end()) || back.lines != a.entry.lines)
       throw PackError(where(a) + ": its colour text does not come back from XBin");
-    out_.files.push_back({path + ".xb", std::move(xbin)});
-    out_.files.push_back({path + ".ans", ansiOf(data, shownField(a.entry.title), shownField(a.entry.author))});
+    putFile(path + ".xb", xbin);
+    putFile(path + ".ans", ansiOf(data, shownField(a.entry.title), shownField(a.entry.author)));
     return {path + ".xb", {}};
   }
 
@@ -279,7 +331,7 @@ class Extractor {
     if (!paletteFitsPng(data)) {
       // The DAC's values are 6 bits; bytes above 63 are kept by a palette file, as stored.
       options.palette = std::vector<uint8_t>(data.begin() + PICTURE_PIXEL_BYTES, data.end());
-      out_.files.push_back({path + ".pal", *options.palette});
+      putFile(path + ".pal", *options.palette);
       source.keys.push_back("palette = " + tomlString(path + ".pal"));
       out_.notes.push_back(where(a) + ": its palette holds values above 63, which a PNG cannot give back: " + path +
                            ".pal holds it as stored (palette = \"" + path + ".pal\")");
@@ -288,7 +340,7 @@ class Extractor {
     Article back = convertPicture(png, path, options, said);
     if (back.data != std::vector<uint8_t>(data.begin(), data.end()))
       throw PackError(where(a) + ": its picture does not come back from PNG");
-    out_.files.push_back({path + ".png", std::move(png)});
+    putFile(path + ".png", png);
     return source;
   }
 
@@ -301,20 +353,63 @@ class Extractor {
     }
   }
 
-  std::span<const uint8_t> file_;
+  struct Known {
+    uint32_t offset;  // where its bytes lie, to be read again
+    Source source;
+  };
+
+  const PackedFile& file_;
   std::string name_;
   IssueListing listing_;
-  std::span<const uint8_t> data_;
+  Data data_;
   bool placed_ = false;
-  IssueSources out_;
-  std::map<std::pair<uint8_t, std::vector<uint8_t>>, Source> sources_;
+  SourceSink* sink_ = nullptr;
+  Extraction out_;
+  std::multimap<std::tuple<uint8_t, size_t, uint64_t>, Known> sources_;
   std::set<std::string> stems_;
+};
+
+// Keeps the files in memory, the manifest apart.
+class SourcesInMemory final : public SourceSink {
+ public:
+  explicit SourcesInMemory(IssueSources& sources) : sources_(sources) {}
+  void put(const std::string& path, const std::function<std::span<const uint8_t>()>& next) override {
+    std::vector<uint8_t> bytes;
+    for (std::span<const uint8_t> piece = next(); !piece.empty(); piece = next())
+      bytes.insert(bytes.end(), piece.begin(), piece.end());
+    if (path == EXTRACTED_MANIFEST) sources_.manifest.assign(bytes.begin(), bytes.end());
+    else sources_.files.push_back({path, std::move(bytes)});
+  }
+
+ private:
+  IssueSources& sources_;
 };
 
 }  // namespace
 
+void SourceSink::put(const std::string& path, std::span<const uint8_t> bytes) {
+  bool given = false;
+  put(path, [&] {
+    std::span<const uint8_t> piece = given ? std::span<const uint8_t>() : bytes;
+    given = true;
+    return piece;
+  });
+}
+
+Extraction extractIssue(const PackedFile& file, const std::string& name, const std::function<SourceSink&()>& open) {
+  return Extractor(file, name).run(open);
+}
+
 IssueSources extractSources(std::span<const uint8_t> file, const std::string& name) {
-  return Extractor(file, name).run();
+  IssueSources sources;
+  SourcesInMemory sink(sources);
+  PackedBytes packed(file);
+  Extraction e = extractIssue(packed, name, [&]() -> SourceSink& { return sink; });
+  sources.notes = std::move(e.notes);
+  sources.faults = std::move(e.faults);
+  sources.articles = e.articles;
+  sources.nothing = e.nothing;
+  return sources;
 }
 
 void writeSources(const IssueSources& sources, const std::filesystem::path& folder, bool force) {

@@ -6,11 +6,13 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "tools/pack/folder_writer.h"
+#include "tools/pack/issue_listing.h"
 
 namespace pack {
 
@@ -25,8 +27,32 @@ struct IssueSources {
   bool nothing = false;             // no index could be read: nothing to write
 };
 
-// Everything `extract` writes, from the packed program's bytes; `name` for the manifest's
-// heading. A damaged issue gives what can be read and a fault for each thing that cannot.
+// Where `extract`'s files go as they are made, the manifest last.
+class SourceSink {
+ public:
+  virtual ~SourceSink() = default;
+  // A file's bytes, given by `next` a piece at a time until it gives an empty one.
+  virtual void put(const std::string& path, const std::function<std::span<const uint8_t>()>& next) = 0;
+  void put(const std::string& path, std::span<const uint8_t> bytes);
+};
+
+// What `extract` found besides the files themselves.
+struct Extraction {
+  std::vector<std::string> notes;
+  std::vector<std::string> faults;
+  int articles = 0;
+  size_t files = 0;      // given to the sink besides the manifest
+  bool nothing = false;  // no index could be read: the sink was never asked for
+};
+
+// Extracts the issue inside `file` one article at a time, each article's files given to the sink
+// as they are made and the manifest last, so that an issue of any size takes the memory of one
+// article. `open` is called once, when there is anything to write, for the sink (and may refuse,
+// by a PackError, before anything is written); `name` is for the manifest's heading. A damaged
+// issue gives what can be read and a fault for each thing that cannot.
+Extraction extractIssue(const PackedFile& file, const std::string& name, const std::function<SourceSink&()>& open);
+
+// Everything `extract` writes, in memory, from the packed program's bytes.
 IssueSources extractSources(std::span<const uint8_t> file, const std::string& name);
 
 // Writes the files, then the manifest, into `folder` (see writeFolder: a new or empty folder

@@ -1,5 +1,6 @@
 #include "tools/pack/issue_listing.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iomanip>
 
@@ -13,6 +14,7 @@ namespace pack {
 namespace {
 
 const char* const TYPE_NAMES[] = {"PlainText", "AttrText", "Picture"};
+constexpr uint64_t STAMP_PIECE = 1 << 20;
 
 // How the magazine would end: "error 2 (Error reading index file.)".
 std::string magazineError(int code) {
@@ -67,27 +69,41 @@ bool IssueListing::sound() const {
   return true;
 }
 
-IssueListing listIssue(std::span<const uint8_t> file) {
+void PackedBytes::read(uint64_t position, std::span<uint8_t> bytes) const {
+  std::copy_n(bytes_.begin() + static_cast<ptrdiff_t>(position), bytes.size(), bytes.begin());
+}
+
+IssueListing listIssue(std::span<const uint8_t> file) { return listIssue(PackedBytes(file)); }
+
+IssueListing listIssue(const PackedFile& file) {
   IssueListing out;
   out.fileSize = file.size();
-  auto stamp = findIssueStamp(file, ISSUE_STAMP_MARKER);
-  if (!stamp) {
+  // The first stamp that lies wholly inside the file, looked for a piece at a time; the pieces
+  // overlap by a stamp's length less one, so that one across two of them is found in the second.
+  std::optional<uint32_t> offset;
+  std::vector<uint8_t> piece;
+  for (uint64_t at = 0; !offset && at + ISSUE_STAMP_SIZE <= file.size(); at += STAMP_PIECE - (ISSUE_STAMP_SIZE - 1)) {
+    piece.resize(std::min<uint64_t>(STAMP_PIECE, file.size() - at));
+    file.read(at, piece);
+    if (auto stamp = findIssueStamp(piece, ISSUE_STAMP_MARKER)) offset = stampedOffset(piece, *stamp);
+  }
+  if (!offset) {
     out.stop = "it holds no issue offset stamp, so it is not a Zephyrine program";
     return out;
   }
-  uint32_t offset = stampedOffset(file, *stamp);
   out.issueOffset = offset;
-  if (offset == 0) {
+  if (*offset == 0) {
     out.stop = "its issue offset was never set: this is a bare program, with no issue";
     return out;
   }
-  if (offset > INT32_MAX) {
-    out.stop = "its issue offset " + std::to_string(offset) + " is beyond any DOS file position: " +
+  if (*offset > INT32_MAX) {
+    out.stop = "its issue offset " + std::to_string(*offset) + " is beyond any DOS file position: " +
                magazineError(ERR_INDEX_SEEK);
     return out;
   }
 
-  uint64_t at = offset;
+  uint64_t at = *offset;
+  std::vector<uint8_t> entries;
   for (int k = 0; k < SECTION_COUNT; ++k) {
     if (at + 2 > file.size()) {
       out.stop = "the file ends at byte " + std::to_string(file.size()) + ", before the whole count of section " +
@@ -95,7 +111,7 @@ IssueListing listIssue(std::span<const uint8_t> file) {
                  magazineError(ERR_INDEX_READ);
       return out;
     }
-    int16_t count = static_cast<int16_t>(file[at] | file[at + 1] << 8);
+    int16_t count = static_cast<int16_t>(file.byteAt(at) | file.byteAt(at + 1) << 8);
     if (count < 0 || count > MAX_SECTION_ARTICLES) {
       out.stop = "section " + std::to_string(k) + " has a count of " + std::to_string(count) + " at byte " +
                  std::to_string(at) + ", outside 0 to 64: " + magazineError(ERR_INDEX_INVALID);
@@ -105,11 +121,13 @@ IssueListing listIssue(std::span<const uint8_t> file) {
     if (count == 0) out.emptySections.push_back(k);
     at += 2;
     uint64_t block = uint64_t(count) * ARTICLE_ENTRY_SIZE;
-    for (int i = 0; i < count && at + uint64_t(i + 1) * ARTICLE_ENTRY_SIZE <= file.size(); ++i) {
+    entries.resize(std::min(block, file.size() - at));
+    file.read(at, entries);
+    for (int i = 0; i < count && uint64_t(i + 1) * ARTICLE_ENTRY_SIZE <= entries.size(); ++i) {
       ListedArticle a;
       a.section = k;
       a.index = i;
-      std::memcpy(&a.entry, file.data() + at + uint64_t(i) * ARTICLE_ENTRY_SIZE, ARTICLE_ENTRY_SIZE);
+      std::memcpy(&a.entry, entries.data() + uint64_t(i) * ARTICLE_ENTRY_SIZE, ARTICLE_ENTRY_SIZE);
       a.size = storedSize(a.entry);
       out.articles.push_back(a);
     }

@@ -39,6 +39,32 @@ struct IssueListing {
   bool sound() const;
 };
 
+// A packed program to read, a piece at a time: on the disk, or in memory.
+class PackedFile {
+ public:
+  virtual ~PackedFile() = default;
+  virtual uint64_t size() const = 0;
+  // Fills `bytes` from `position`; the caller keeps them inside the file.
+  virtual void read(uint64_t position, std::span<uint8_t> bytes) const = 0;
+  // The byte at `position`, inside the file.
+  uint8_t byteAt(uint64_t position) const {
+    uint8_t b = 0;
+    read(position, std::span(&b, 1));
+    return b;
+  }
+};
+
+class PackedBytes final : public PackedFile {
+ public:
+  explicit PackedBytes(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+  uint64_t size() const override { return bytes_.size(); }
+  void read(uint64_t position, std::span<uint8_t> bytes) const override;
+
+ private:
+  std::span<const uint8_t> bytes_;
+};
+
+IssueListing listIssue(const PackedFile& file);
 IssueListing listIssue(std::span<const uint8_t> file);
 
 // One line of facts, the table of entries (an empty section as a line of its own), the

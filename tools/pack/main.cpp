@@ -1,20 +1,30 @@
 // zephy-pack: makes ZEPHY.EXE from the bare program and an issue, and lists the issue
 // inside one, writes its sources back out, or makes a web edition of it.
 #include <CLI/CLI.hpp>
+#include <malloc.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <thread>
 
 #include "files/output_file.h"
 #include "tools/pack/diagnostics.h"
 #include "tools/pack/issue_builder.h"
 #include "tools/pack/issue_extractor.h"
+#include "tools/pack/issue_layout.h"
 #include "tools/pack/issue_listing.h"
 #include "tools/pack/manifest.h"
 #include "tools/pack/program_file.h"
 #include "tools/pack/web_edition.h"
 #include "tools/pack/web_font.h"
+#include "tools/textart/source_file.h"
 
 namespace fs = std::filesystem;
 
@@ -41,63 +51,145 @@ void report(const pack::Diagnostics& d) {
   for (const std::string& e : d.errors) std::cerr << "error: " << e << '\n';
 }
 
-// The packed program takes the bare program's permissions, so that it stays a program. A
-// file the tool cannot write is 73, one it could not finish 74, and what was there before
-// is left as it was.
-int writePacked(const fs::path& program, const std::vector<uint8_t>& issue, const fs::path& out) {
-  std::vector<uint8_t> bare = pack::readFileBytes(program);
-  std::vector<uint8_t> packed = pack::packProgram(bare, issue, program.string());
+// Makes the issue into the output it is given, one article after another, and says how long it
+// came out; nothing when it refused, having said why.
+using IssueMaker = std::function<std::optional<uint64_t>(pack::IssueOutput&)>;
+
+constexpr size_t COPY_CHUNK = 1 << 20;
+
+struct CloseFile {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// The bare program, stamped, then the issue behind it. A regular file gets them straight into
+// the temporary that takes its place once it is whole; a device or a FIFO (written in place,
+// which cannot be undone), and an output that cannot be opened, get them only at the end,
+// from a spool, once the issue is made and nothing refused. The packed program takes the bare
+// program's permissions, so that it stays a program. A file the tool cannot write is 73, one
+// it could not finish 74, and what was there before is left as it was.
+// Whether the output, through its links, is a device, a FIFO or a socket, which the output file
+// writes in place rather than replacing it whole.
+bool writtenInPlace(const fs::path& out) {
+  struct stat st;
+  return ::stat(out.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+int writePacked(const fs::path& program, const fs::path& out, const IssueMaker& makeIssue) {
+  // The program goes first, so it is read and checked first; what is wrong with it is told
+  // after what is wrong with the issue, as a build is refused for its sources before its program.
+  std::vector<uint8_t> stamped;
+  std::optional<std::string> programFault;
+  try {
+    stamped = pack::stampedProgram(pack::readFileBytes(program), program.string());
+  } catch (const pack::PackError& e) {
+    programFault = e.what();
+  }
   std::error_code ec;
   fs::perms perms = fs::status(program, ec).permissions();
   if (ec) perms = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                   fs::perms::others_read | fs::perms::others_exec;
+  const auto mode = static_cast<mode_t>(perms);
+  // Looked for before this build's own temporary is beside them.
+  std::vector<fs::path> leftovers;
+  if (!programFault) leftovers = files::leftoverTemporaries(out);
+
+  files::OutputFile output;
+  const bool direct =
+      !programFault && !writtenInPlace(out) && output.open(out, mode, true) && output.seekable();
+  std::unique_ptr<std::FILE, CloseFile> spool;
+  if (!direct) spool.reset(std::tmpfile());
+  std::FILE* stream = direct ? output.stream() : spool.get();
+  if (stream == nullptr) {
+    std::cerr << "error: " << out.string() << ": cannot be written: no temporary file for the issue: "
+              << files::reasonOf(errno) << "\nzephy-pack: nothing written\n";
+    return files::EXIT_IO_ERROR;
+  }
+  if (direct) output.write(stamped);
+  pack::IssueFile issue(stream, direct ? stamped.size() : 0);
+  std::optional<uint64_t> size = makeIssue(issue);
+  if (!size) return EXIT_REFUSED;
+  try {
+    if (programFault) throw pack::PackError(*programFault);
+    pack::checkPackedSize(stamped.size(), *size, program.string());
+  } catch (const pack::PackError& e) {
+    std::cerr << "error: " << e.what() << "\nzephy-pack: nothing written\n";
+    return EXIT_REFUSED;
+  }
   // A writer killed before its rename leaves a temporary where the file system cannot keep
   // one unnamed; it is no one's now, but removing it is the user's choice.
-  for (const fs::path& left : files::leftoverTemporaries(out))
+  for (const fs::path& left : leftovers)
     std::cerr << "note: " << left.string() << " is left from a write that did not finish; remove it\n";
-  files::Outcome written = files::writeFile(out, packed, static_cast<mode_t>(perms), true);
-  if (!written.ok()) {
-    std::cerr << "error: " << out.string() << ": " << written.reason << "\nzephy-pack: nothing written\n";
-    return written.status;
+
+  if (!direct && output.open(out, mode, true) && output.write(stamped)) {
+    std::vector<uint8_t> chunk(COPY_CHUNK);
+    for (uint64_t at = 0; at < *size && issue.error() == 0; at += chunk.size()) {
+      chunk.resize(std::min<uint64_t>(COPY_CHUNK, *size - at));
+      issue.read(at, chunk);
+      if (issue.error() == 0 && !output.write(chunk)) break;
+    }
   }
-  std::cout << out.string() << ": program " << bare.size() << " bytes, issue " << issue.size() << " bytes at "
-            << bare.size() << '\n';
+  if (issue.error() != 0) output.fail(issue.error());
+  if (!output.commit()) {
+    std::cerr << "error: " << out.string() << ": " << output.outcome().reason << "\nzephy-pack: nothing written\n";
+    return output.outcome().status;
+  }
+  std::cout << out.string() << ": program " << stamped.size() << " bytes, issue " << *size << " bytes at "
+            << stamped.size() << '\n';
   return 0;
 }
 
 int build(const fs::path& manifestPath, const fs::path& out, const fs::path& program,
-          const pack::ManifestOptions& options) {
+          const pack::ManifestOptions& options, unsigned jobs) {
   pack::Diagnostics d;
+  std::optional<pack::Manifest> manifest;
   try {
-    pack::Manifest manifest = pack::readManifest(manifestPath, d, options);
-    // Converted even when the manifest has faults, so that one run reports them all.
-    std::vector<uint8_t> issue = pack::buildIssue(manifest, d);
+    manifest = pack::readManifest(manifestPath, d, options);
+  } catch (const pack::PackError& e) {
+    report(d);
+    std::cerr << "error: " << e.what() << "\nzephy-pack: nothing written\n";
+    return EXIT_REFUSED;
+  }
+  return writePacked(program, out, [&](pack::IssueOutput& issue) -> std::optional<uint64_t> {
+    uint64_t size = 0;
+    try {
+      // Converted even when the manifest has faults, so that one run reports them all.
+      size = pack::buildIssue(*manifest, d, issue, {jobs});
+    } catch (const pack::PackError& e) {
+      report(d);
+      std::cerr << "error: " << e.what() << "\nzephy-pack: nothing written\n";
+      return std::nullopt;
+    }
     report(d);
     if (!d.errors.empty()) {
       std::cerr << "zephy-pack: " << d.errors.size() << (d.errors.size() == 1 ? " refusal" : " refusals")
                 << "; nothing written\n";
-      return EXIT_REFUSED;
+      return std::nullopt;
     }
-    return writePacked(program, issue, out);
-  } catch (const pack::PackError& e) {
-    report(d);
-    std::cerr << "error: " << e.what() << "\nzephy-pack: nothing written\n";
-    return EXIT_REFUSED;
-  }
+    return size;
+  });
 }
 
 int raw(const fs::path& issuePath, const fs::path& out, const fs::path& program) {
-  try {
-    return writePacked(program, pack::readFileBytes(issuePath), out);
-  } catch (const pack::PackError& e) {
-    std::cerr << "error: " << e.what() << "\nzephy-pack: nothing written\n";
-    return EXIT_REFUSED;
-  }
+  return writePacked(program, out, [&](pack::IssueOutput& issue) -> std::optional<uint64_t> {
+    try {
+      textart::OpenSourceFile file(issuePath, pack::dosFileLimit());
+      std::vector<uint8_t> chunk(COPY_CHUNK);
+      for (uint64_t at = 0; at < file.size(); at += chunk.size()) {
+        chunk.resize(std::min<uint64_t>(COPY_CHUNK, file.size() - at));
+        file.readAt(at, chunk);
+        issue.write(at, chunk);
+      }
+      return file.size();
+    } catch (const pack::PackError& e) {
+      std::cerr << "error: " << e.what() << "\nzephy-pack: nothing written\n";
+      return std::nullopt;
+    }
+  });
 }
 
 int list(const fs::path& file) {
   try {
-    pack::IssueListing listing = pack::listIssue(pack::readFileBytes(file));
+    pack::IssueListing listing = pack::listIssue(pack::PackedFileOnDisk(file));
     pack::printListing(listing, file.string(), std::cout);
     return listing.sound() ? 0 : EXIT_REFUSED;
   } catch (const pack::PackError& e) {
@@ -106,19 +198,41 @@ int list(const fs::path& file) {
   }
 }
 
+// extract's files, each written into the folder as it is made.
+class FolderSink final : public pack::SourceSink {
+ public:
+  FolderSink(const fs::path& folder, bool force) : writer(folder, force, "extract") {}
+  void put(const std::string& path, const std::function<std::span<const uint8_t>()>& next) override {
+    writer.write(path, next);
+  }
+  pack::FolderWriter writer;
+};
+
 int extract(const fs::path& file, const fs::path& folder, bool force) {
   try {
-    pack::IssueSources sources = pack::extractSources(pack::readFileBytes(file), file.filename().string());
-    if (!sources.nothing) {
-      pack::writeSources(sources, folder, force);
-      for (const std::string& note : sources.notes) std::cout << "note: " << note << '\n';
-      std::cout << (folder / pack::EXTRACTED_MANIFEST).string() << ": " << sources.articles << " articles from "
-                << file.string() << ", " << sources.files.size() << " files beside it\n";
+    pack::PackedFileOnDisk packed(file);
+    std::unique_ptr<FolderSink> sink;
+    pack::Extraction extraction;
+    try {
+      extraction = pack::extractIssue(packed, file.filename().string(), [&]() -> pack::SourceSink& {
+        sink = std::make_unique<FolderSink>(folder, force);
+        return *sink;
+      });
+    } catch (const pack::PackError& e) {
+      // What is already in the folder is there to stay; the user must know what it is.
+      if (sink && !sink->writer.written().empty())
+        throw pack::PackError(std::string(e.what()) + "\n  " + sink->writer.stopped(pack::EXTRACTED_MANIFEST));
+      throw;
     }
-    for (const std::string& fault : sources.faults) std::cerr << "error: " << fault << '\n';
-    if (sources.faults.empty()) return 0;
+    if (!extraction.nothing) {
+      for (const std::string& note : extraction.notes) std::cout << "note: " << note << '\n';
+      std::cout << (folder / pack::EXTRACTED_MANIFEST).string() << ": " << extraction.articles << " articles from "
+                << file.string() << ", " << extraction.files << " files beside it\n";
+    }
+    for (const std::string& fault : extraction.faults) std::cerr << "error: " << fault << '\n';
+    if (extraction.faults.empty()) return 0;
     std::cerr << "zephy-pack: " << file.string() << " is damaged; "
-              << (sources.nothing ? "nothing written" : "wrote what could be read") << '\n';
+              << (extraction.nothing ? "nothing written" : "wrote what could be read") << '\n';
     return EXIT_REFUSED;
   } catch (const pack::PackError& e) {
     std::cerr << "error: " << e.what() << '\n';
@@ -179,6 +293,13 @@ int run(int argc, char** argv) {
                        "show to plain characters in every text article (an article's own typography = \"exact\" "
                        "keeps it refusing them)")
       ->check(CLI::IsMember({"plain", "exact"}));
+  unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+  buildCmd->add_option("--jobs", jobs,
+                       "how many pictures to convert at once, each on a thread of its own, ahead of the article being "
+                       "written (default: the machine's cores, here " + std::to_string(jobs) +
+                           "; fewer while those under way would hold over 40 MB); the packed program is the same "
+                           "whatever it is")
+      ->check(CLI::Range(1u, 1024u));
   buildCmd->add_flag("--allow-outside", manifestOptions.allowOutside,
                      "read files the manifest names outside its own folder (by .., an absolute path or a link); "
                      "without it they are refused");
@@ -256,7 +377,7 @@ int run(int argc, char** argv) {
   }
 
   manifestOptions.foldTypography = typography == "plain";
-  if (*buildCmd) return build(manifest, out, program, manifestOptions);
+  if (*buildCmd) return build(manifest, out, program, manifestOptions, jobs);
   if (*rawCmd) return raw(issueBin, out, program);
   if (*extractCmd) return extract(extracted, folder, force);
   if (*htmlCmd) return html(edited, webFolder, webForce);
@@ -265,6 +386,14 @@ int run(int argc, char** argv) {
 
 // What the tool printed must have reached its reader: a listing on a full disk is no listing.
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Buffers of a quarter megabyte and more (a picture's file and pixels, libimagequant's tables)
+  // are mapped for themselves and given back to the system when freed. glibc would otherwise
+  // raise that bound to the largest buffer freed so far and take later ones from the heap of
+  // the thread that asks, which keeps them: with pictures converted on several threads, each
+  // thread would hold on to the largest it had, and memory grow with threads and file sizes.
+  mallopt(M_MMAP_THRESHOLD, 256 << 10);
+#endif
   int status = run(argc, argv);
   if (files::Outcome o = files::finishStandardOutput(); !o.ok()) {
     std::cerr << "zephy-pack: standard output: " << o.reason << '\n';

@@ -29,6 +29,12 @@ struct PictureOptions {
 Article convertPicture(std::span<const uint8_t> bytes, const std::string& name, const PictureOptions& options,
                        Diagnostics& diagnostics);
 
+// A PNG of any size resized to 320x200, as 8-bit RGBA seen against black, as a picture to
+// stretch is before its colours are reduced: read a row at a time where it can be (not when
+// it is interlaced), so that it takes the memory of a few of its rows, or whole, as every PNG
+// can be, when `rowAtATime` is false. The two give the same pixels. At most 4096x4096 pixels.
+std::vector<uint8_t> stretchedPixels(std::span<const uint8_t> png, const std::string& name, bool rowAtATime = true);
+
 // An 8-bit colour component as the nearest 6-bit DAC value.
 inline uint8_t dacValue(uint8_t component) { return static_cast<uint8_t>((component * 63 + 127) / 255); }
 // The 8-bit component that dacValue() takes back to this 6-bit value (0 to 63).

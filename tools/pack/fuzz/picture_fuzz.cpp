@@ -8,6 +8,8 @@
 // Input: one byte of options, then the PNG file.
 //   options & 1    dither the reduction to 256 colours
 //   options & 2    keep the chunks' CRCs as they are
+//   options & 4    fit = "stretch": a PNG of any size resized to 320x200; its pixels read a row
+//                  at a time must then be those read whole
 #include <zlib.h>
 
 #include <cstring>
@@ -90,12 +92,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)kind;
 
   Diagnostics diagnostics;
+  PictureOptions picture;
+  picture.dither = (options & 1) != 0;
+  picture.stretch = (options & 4) != 0;
   try {
-    Article a = convertPicture(png, "fuzz.png", {(options & 1) != 0}, diagnostics);
+    Article a = convertPicture(png, "fuzz.png", picture, diagnostics);
     fuzzing::check(a.type == Picture && a.lines == 0);
     fuzzing::check(a.data.size() == PICTURE_BYTES);
     for (int i = PICTURE_PIXEL_BYTES; i < PICTURE_BYTES; ++i) fuzzing::check(a.data[i] <= 63);
   } catch (const PackError&) {
+  }
+  if (picture.stretch) {
+    std::vector<uint8_t> rows, whole;
+    bool rowsRead = true, wholeRead = true;
+    try {
+      rows = stretchedPixels(png, "fuzz.png", true);
+    } catch (const PackError&) {
+      rowsRead = false;
+    }
+    try {
+      whole = stretchedPixels(png, "fuzz.png", false);
+    } catch (const PackError&) {
+      wholeRead = false;
+    }
+    fuzzing::check(rowsRead == wholeRead);
+    fuzzing::check(rows == whole);
   }
   return 0;
 }

@@ -1,9 +1,12 @@
 // zephy-pack as a user runs it: its commands, exit codes, and what it writes or leaves.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 
 #include "tools/pack/issue_builder.h"
 #include "tools/pack/issue_listing.h"
@@ -90,6 +93,36 @@ TEST_F(CommandLineTest, OneRunReportsTheManifestsFaultsAndTheArticlesAlike) {
   EXPECT_EQ(run("build issue/manifest.toml --program zephy"), 1);
   EXPECT_NE(err.find("manifest.toml:4: the title has 41 characters"), std::string::npos) << err;
   EXPECT_NE(err.find("art.ans:500: the art reaches row 500"), std::string::npos) << err;
+}
+
+// The issue goes into the output's temporary as it is made; a FIFO, written in place, gets the
+// packed program only once it is whole, from the same bytes; and pictures converted on one
+// thread or on several make the same file.
+TEST_F(CommandLineTest, BuildWritesTheSameBytesIntoAFifoAndOnAnyNumberOfThreads) {
+  std::string m = textOf(folder.read("issue/manifest.toml"));
+  for (int n : {1, 2, 3}) {
+    Bytes rgb(320 * 200 * 3);
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * n % 253 + i / 960);
+    folder.write("issue/p" + std::to_string(n) + ".png", testing::pngOf(320, 200, PNG_FORMAT_RGB, rgb));
+    m.replace(m.find("\"a.txt\""), 7, "\"p" + std::to_string(n) + ".png\"");
+  }
+  folder.write("issue/manifest.toml", m);
+  ASSERT_EQ(run("build issue/manifest.toml --program zephy --jobs 1"), 0) << err;
+  ASSERT_EQ(run("build issue/manifest.toml -o many.exe --program zephy --jobs 3"), 0) << err;
+  EXPECT_EQ(folder.read("many.exe"), folder.read("ZEPHY.EXE"));
+
+  ASSERT_EQ(::mkfifo((folder / "pipe.exe").c_str(), 0600), 0);
+  auto piped = std::async(std::launch::async, [&] { return folder.read("pipe.exe"); });
+  EXPECT_EQ(run("build issue/manifest.toml -o pipe.exe --program zephy", "timeout 20 "), 0) << err;
+  // Should the build never have opened the FIFO, its reader is let go.
+  while (piped.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+    int fd = ::open((folder / "pipe.exe").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+  }
+  EXPECT_EQ(piped.get(), folder.read("ZEPHY.EXE"));
+  struct stat st;
+  ASSERT_EQ(::stat((folder / "pipe.exe").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(CommandLineTest, ABuildWithoutItsProgramWritesNothing) {
@@ -189,6 +222,22 @@ TEST_F(CommandLineTest, ExtractRefusesAFolderThatHoldsFilesUnlessForced) {
   EXPECT_EQ(run("extract ZEPHY.EXE sources --force"), 0) << err;
   EXPECT_TRUE(exists("sources/issue.toml"));
   EXPECT_EQ(textOf(folder.read("sources/notes.txt")), "mine");
+}
+
+// extract writes each file as it makes it: stopped by a link where a subfolder goes, it says
+// what it wrote before, and writes no manifest.
+TEST_F(CommandLineTest, ExtractStoppedOnTheWayNamesWhatItWrote) {
+  ASSERT_EQ(run("build issue/manifest.toml --program zephy"), 0) << err;
+  std::filesystem::create_directories(folder / "elsewhere");
+  std::filesystem::create_directories(folder / "sources");
+  std::filesystem::create_directory_symlink(folder / "elsewhere", folder / "sources/art");
+  EXPECT_EQ(run("extract ZEPHY.EXE sources --force"), 1);
+  EXPECT_NE(err.find("sources/art: is not a folder (a link, or a file): extract writes nothing through it\n"
+                     "  stopped with 1 file written and no issue.toml: articles/title-0.txt"),
+            std::string::npos)
+      << err;
+  EXPECT_FALSE(exists("sources/issue.toml"));
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "elsewhere"));
 }
 
 TEST_F(CommandLineTest, ExtractOfADamagedIssueWritesWhatItCanSaysWhereItStopsAndExits1) {

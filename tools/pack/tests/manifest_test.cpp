@@ -295,6 +295,92 @@ TEST(BuildIssue, AWarningAboutAFileThatTwoArticlesUseIsGivenOnce) {
                                "article at line 12)");
 }
 
+// build writes the issue as it converts it, one article after another, into memory or into a
+// file (an article that several entries use read back from it for the others, as are the bytes
+// that articles laid out by hand share), with its pictures converted on one thread or several:
+// the same bytes and the same refusals every way.
+struct WrittenCase {
+  const char* name;
+  std::function<std::string(int)> articles;  // of section k
+  std::string head = "";                     // before the sections
+  std::string refusal = "";                  // part of the first, where it is refused
+};
+
+class BuildWrittenTest : public ::testing::TestWithParam<WrittenCase> {};
+
+TEST_P(BuildWrittenTest, IsTheSameInMemoryInAFileAndOnAnyNumberOfThreads) {
+  ScratchFolder folder;
+  folder.write("a.txt", "A short article.\n");
+  folder.write("b.txt", "Another one,\nof two lines.\n");
+  folder.write("art.ans", "\x1B[1;33mZephy\x1B[0m\r\n\x1B[44mrine");
+  for (int n = 0; n < 4; ++n) {
+    testing::Bytes rgb(320 * 200 * 3);
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>((i * (n + 3) + i / 960 * 7) % 251);
+    folder.write("p" + std::to_string(n) + ".png", testing::pngOf(320, 200, PNG_FORMAT_RGB, rgb));
+  }
+  testing::Bytes big(500 * 300 * 3);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i % 1500 / 6 + i / 1500 % 3);
+  folder.write("big.png", testing::pngOf(500, 300, PNG_FORMAT_RGB, big));
+  folder.write("spare.bin", std::string(4000, 's'));
+  folder.write("manifest.toml", GetParam().head + nineSections(GetParam().articles));
+
+  Diagnostics inMemory;
+  Manifest manifest = readManifest(folder / "manifest.toml", inMemory);
+  std::vector<uint8_t> expected = buildIssue(manifest, inMemory);
+  if (GetParam().refusal.empty()) {
+    ASSERT_TRUE(inMemory.errors.empty()) << inMemory.errors.front();
+  } else {
+    ASSERT_FALSE(inMemory.errors.empty()) << GetParam().refusal;
+    EXPECT_NE(inMemory.errors[0].find(GetParam().refusal), std::string::npos) << inMemory.errors[0];
+  }
+  for (unsigned jobs : {1u, 3u}) {
+    Diagnostics d;
+    std::FILE* file = std::fopen((folder / "issue.bin").c_str(), "w+b");
+    ASSERT_NE(file, nullptr);
+    constexpr uint64_t PROGRAM = 1000;  // where the issue begins, behind a program
+    IssueFile out(file, PROGRAM);
+    uint64_t size = buildIssue(manifest, d, out, {jobs});
+    EXPECT_EQ(out.error(), 0);
+    std::fclose(file);
+    EXPECT_EQ(d.errors, inMemory.errors) << jobs;
+    EXPECT_EQ(d.warnings, inMemory.warnings) << jobs;
+    if (!inMemory.errors.empty()) continue;
+    testing::Bytes written = folder.read("issue.bin");
+    ASSERT_EQ(written.size(), PROGRAM + size) << jobs;
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), written.begin() + PROGRAM, written.end())) << jobs;
+  }
+}
+
+std::string placed(const std::string& file, int offset, const std::string& more = "") {
+  return article("T", file, "offset = " + std::to_string(offset) + "\n" + more);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Issues, BuildWrittenTest,
+    ::testing::Values(
+        // Pictures and texts in turns, several of them used again further on, one stretched.
+        WrittenCase{"BuildsOwnLayout",
+                    [](int k) {
+                      std::string files[] = {"p0.png", "a.txt", "p1.png", "art.ans", "p2.png",
+                                             "p0.png", "b.txt", "p3.png", "a.txt"};
+                      return article("T", files[k]) + article("U", k % 2 ? "big.png" : "p1.png",
+                                                              k % 2 ? "fit = \"stretch\"\n" : "dither = true\n");
+                    }},
+        // Laid out by hand: two articles sharing their bytes, gaps, spare bytes between and behind.
+        WrittenCase{"LaidOutByHand",
+                    [](int k) {
+                      return placed(k < 2 || k % 3 == 0 ? "b.txt" : "a.txt", k < 2 ? 0 : 300 * k) +
+                             (k == 8 ? placed("p2.png", 3000) : "");
+                    },
+                    "[data]\nspare = \"spare.bin\"\n"},
+        // Two that share bytes that differ: refused, however it is written.
+        WrittenCase{"SharedBytesThatDiffer",
+                    [](int k) { return placed(k == 4 ? "b.txt" : "a.txt", k < 5 ? 0 : 200 * k); },
+                    "[data]\nspare = \"spare.bin\"\n", "share byte 1 but differ there"},
+        WrittenCase{"AFaultyPicture", [](int k) { return article("T", k == 5 ? "big.png" : k == 2 ? "a.txt" : "p1.png"); },
+                    "", "is 500x300; a picture must be 320x200"}),
+    [](const auto& info) { return info.param.name; });
+
 // A file that is no regular file, or larger than any article of its kind could be made of, is
 // refused before it is read: /dev/zero would fill memory, and a huge file would be read whole.
 struct SourceFileCase {

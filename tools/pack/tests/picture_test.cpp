@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csetjmp>
+#include <random>
 #include <set>
 
 #include "tools/pack/tests/fixtures.h"
@@ -11,6 +13,60 @@ namespace {
 
 using testing::Bytes;
 using testing::pngOf;
+
+// A PNG of any colour type and depth from libpng's own writer, interlaced or not, with a gAMA
+// chunk when `gamma` is given (100000 is 1.0) and a tRNS chunk when asked; its samples random.
+struct RawPng {
+  int type, depth;
+  int gamma = 0;
+  bool transparent = false;
+};
+
+void appendTo(png_structp png, png_bytep data, size_t size) {
+  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + size);
+}
+
+// Written in a function that holds nothing to destroy, since libpng reports a fault by a long jump.
+bool writePng(png_structp png, png_infop info, Bytes* out, const RawPng& raw, int width, int height, bool interlaced,
+              png_bytepp rows, png_colorp palette, png_bytep alphas, png_color_16p transparent) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, out, appendTo, nullptr);
+  png_set_IHDR(png, info, width, height, raw.depth, raw.type, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (raw.gamma) png_set_gAMA_fixed(png, info, raw.gamma);
+  if (raw.type == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, palette, 1 << raw.depth);
+  if (raw.transparent) png_set_tRNS(png, info, alphas, raw.type == PNG_COLOR_TYPE_PALETTE ? 3 : 0, transparent);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, info);
+  return true;
+}
+
+Bytes rawPng(const RawPng& raw, int width, int height, bool interlaced) {
+  std::mt19937 random(static_cast<unsigned>(raw.type * 100 + raw.depth));
+  int channels = raw.type == PNG_COLOR_TYPE_GRAY || raw.type == PNG_COLOR_TYPE_PALETTE ? 1
+                 : raw.type == PNG_COLOR_TYPE_GRAY_ALPHA                              ? 2
+                 : raw.type == PNG_COLOR_TYPE_RGB                                     ? 3
+                                                                                      : 4;
+  size_t rowBytes = (static_cast<size_t>(width) * channels * raw.depth + 7) / 8;
+  std::vector<Bytes> samples(static_cast<size_t>(height), Bytes(rowBytes));
+  std::vector<png_bytep> rows;
+  for (Bytes& row : samples) {
+    for (uint8_t& b : row) b = static_cast<uint8_t>(random());
+    rows.push_back(row.data());
+  }
+  std::vector<png_color> palette(256);
+  for (png_color& c : palette) c = {static_cast<uint8_t>(random()), static_cast<uint8_t>(random()), static_cast<uint8_t>(random())};
+  uint8_t alphas[3] = {0, 128, 200};
+  png_color_16 transparent{0, 1, 1, 1, 1};
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  EXPECT_TRUE(writePng(png, info, &out, raw, width, height, interlaced, rows.data(), palette.data(), alphas, &transparent));
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
 
 // Pixel i of a 320x200 picture in four bands of colour, top to bottom.
 int band(size_t i) { return static_cast<int>(i / 320 / 50); }
@@ -148,6 +204,31 @@ TEST(Picture, StretchResizesAnySizeToTheScreen) {
 
   EXPECT_THROW(convertPicture(pngOf(5000, 4000, PNG_FORMAT_GRAY, Bytes(5000 * 4000)), "huge.png", stretch, d), PackError);
 }
+
+// A picture to stretch is read a row at a time, where libpng's reader of whole pictures would
+// take all its pixels at once: the rows come out as that reader gives them, for every kind of
+// PNG; an interlaced one, which cannot be read so, is read whole.
+class StretchedRowsTest : public ::testing::TestWithParam<RawPng> {};
+
+TEST_P(StretchedRowsTest, ComeOutAsTheWholePictureDoes) {
+  for (bool interlaced : {false, true}) {
+    Bytes png = rawPng(GetParam(), 333, 250, interlaced);
+    EXPECT_EQ(stretchedPixels(png, "rows.png", true), stretchedPixels(png, "whole.png", false)) << interlaced;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, StretchedRowsTest,
+    ::testing::Values(RawPng{PNG_COLOR_TYPE_GRAY, 1}, RawPng{PNG_COLOR_TYPE_GRAY, 8, 0, true},
+                      RawPng{PNG_COLOR_TYPE_GRAY, 16},  // 16 bits are linear light unless the file says
+                      RawPng{PNG_COLOR_TYPE_GRAY_ALPHA, 8}, RawPng{PNG_COLOR_TYPE_RGB, 8, 100000, true},
+                      RawPng{PNG_COLOR_TYPE_RGB, 16, 45455}, RawPng{PNG_COLOR_TYPE_RGB_ALPHA, 16},
+                      RawPng{PNG_COLOR_TYPE_PALETTE, 4, 0, true}),
+    [](const auto& info) {
+      return "Type" + std::to_string(info.param.type) + "Depth" + std::to_string(info.param.depth) +
+             (info.param.gamma ? "Gamma" + std::to_string(info.param.gamma) : "") +
+             (info.param.transparent ? "Transparent" : "");
+    });
 
 }  // namespace
 }  // namespace pack
