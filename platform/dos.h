@@ -1,6 +1,7 @@
 // The DOS services the magazine calls: file handles, memory blocks, interrupt vectors,
 // the time of day, terminate. Results are DOS's: a count or a handle, or -1 on failure.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "platform/clock.h"
@@ -53,5 +54,8 @@ uint8_t* blockMemory(uint16_t segment);
 // Changes whenever a block is allocated or freed: what blockMemory gave for a segment holds
 // while this stays the same.
 uint32_t blockGeneration();
+// The counter that blockGeneration reads, for code that checks it for every sample without
+// a call. It stays where it is for as long as the machine is attached.
+const std::atomic<uint32_t>& blockGenerationCounter();
 
 }  // namespace pc

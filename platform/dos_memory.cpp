@@ -22,7 +22,9 @@ uint16_t DosMemory::allocate(uint16_t paragraphs) {
   // The real memory behind the block reaches past its end, so that any 16-bit offset from
   // its segment (and a little more) stays inside it; it all starts zeroed.
   uint32_t size = std::max<uint32_t>(uint32_t{paragraphs} * 16, 0x10000) + BLOCK_SPARE;
-  Block block{paragraphs, std::make_unique<uint8_t[]>(size), size};  // value-initialised: zeroed
+  auto* bytes = static_cast<uint8_t*>(std::calloc(size, 1));
+  if (bytes == nullptr) return 0;
+  Block block{paragraphs, std::unique_ptr<uint8_t[], FreeBytes>(bytes), size};
   uint16_t segment = static_cast<uint16_t>(candidate);
   blocks_.emplace(segment, std::move(block));
   generation_.fetch_add(1, std::memory_order_release);

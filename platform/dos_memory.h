@@ -3,6 +3,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,14 +26,21 @@ class DosMemory {
   // Changes whenever a block is allocated or freed, so that code holding a block's memory
   // (the player's mixer) can tell when to look it up again.
   uint32_t generation() const { return generation_.load(std::memory_order_acquire); }
+  const std::atomic<uint32_t>& generationCounter() const { return generation_; }
 
   uint32_t largestFree() const;  // paragraphs
   int blockCount() const;
 
  private:
+  // calloc rather than new[]: most of a block's 64 KiB is never touched (a sample of a few
+  // KiB, a pattern of 1 KiB), and fresh memory from the system comes zeroed, so those pages
+  // are neither cleared nor even mapped.
+  struct FreeBytes {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
   struct Block {
     uint16_t paragraphs;
-    std::unique_ptr<uint8_t[]> bytes;
+    std::unique_ptr<uint8_t[], FreeBytes> bytes;
     uint32_t size;  // bytes behind the segment
   };
   uint16_t first_, end_;

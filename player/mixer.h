@@ -1,8 +1,37 @@
-// The mixer: the four voices advanced and summed into one output sample.
+// The mixer: the four voices advanced and summed into output samples.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
-// Advances the four voices and mixes them: 8-bit sum of signed contributions, top bit
-// inverted, so 128 is silence.
+#include "player/player_state.h"
+
+// Advances the four voices by one sample and mixes them: 8-bit sum of signed contributions,
+// top bit inverted, so 128 is silence. What was mixed ahead is settled first.
 uint8_t mixSample();
 
+// The timer interrupt's sample: the next one of those mixed ahead (see MixAhead), mixing
+// them when none waits or the DOS blocks changed. `samplesToTick` is the interrupts up to
+// and including the one that runs the next sequencer tick (0: 65,536), so that no sample
+// is mixed ahead of a tick that may change the voices.
+uint8_t nextSample(uint16_t samplesToTick);
+
+// Gives the voices their state at the last sample sent and drops what was mixed ahead:
+// before anything outside the timer interrupt changes the voices or the tick countdown.
+void settleMixer();
+
+// Out of line: mixes ahead from the voices as they are.
+[[gnu::noinline]] void mixAhead(uint16_t samplesToTick);
+
+inline uint8_t nextSample(uint16_t samplesToTick) {
+  MixAhead& a = player.state.ahead;
+  uint32_t next = a.next;
+  if (next >= a.count || a.generationCounter->load(std::memory_order_relaxed) != a.generation) [[unlikely]] {
+    mixAhead(samplesToTick);
+    next = 0;
+  }
+  uint8_t sample = a.samples[next];
+  a.next = ++next;
+  // The last one waiting: the voices are now where the samples left them.
+  if (next == a.count) [[unlikely]] player.state.voices = a.voices;
+  return sample;
+}

@@ -4,6 +4,7 @@
 // starts, for every fresh run (zephy-mod, the tests).
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "platform/dos.h"
@@ -52,6 +53,25 @@ struct Voice {
   uint32_t memoryGeneration = 0;
 };
 
+// What the mixer has mixed ahead for the timer interrupt: the samples up to the sequencer's
+// next tick, as a player on the PC fills a buffer, so that the four voices are walked in
+// long runs rather than once for every interrupt. The interrupt still sends each sample at
+// its own time. While samples wait here the voices stay as they were at the first of them,
+// and `voices` holds them as they are after the last; taking the last makes them the
+// voices, so the tick that follows sees what it would have seen sample by sample.
+constexpr uint32_t MIX_AHEAD = 1024;
+
+struct MixAhead {
+  std::array<uint8_t, MIX_AHEAD> samples{};
+  uint32_t next = 0;   // samples[next..count) wait to be sent
+  uint32_t count = 0;
+  // The DOS blocks' generation they were mixed under, and where to read it: a block freed
+  // or allocated meanwhile makes the interrupt mix again from the sample it sends.
+  const std::atomic<uint32_t>* generationCounter = nullptr;
+  uint32_t generation = 0;
+  std::array<Voice, VOICE_COUNT> voices{};
+};
+
 struct PlayerState {
   bool initialised = false;
   bool moduleLoaded = false;
@@ -73,6 +93,7 @@ struct PlayerState {
   std::array<uint16_t, MAX_SAMPLES> sampleBlocks{};    // index = sample number - 1
   std::array<uint16_t, MAX_PATTERNS> patternBlocks{};  // index = pattern number
   std::array<Voice, VOICE_COUNT> voices{};
+  MixAhead ahead;
 };
 
 // Where the song stands and what the next row needs.
