@@ -137,7 +137,10 @@ void mixVoices(std::array<Voice, VOICE_COUNT>& voices, uint8_t* out, uint32_t co
 
 // The voices as the samples already sent left them; nothing waits any more.
 void settle(MixAhead& a) {
-  if (a.next < a.count) {
+  if (a.count == 0) return;
+  if (a.next >= a.count) {
+    player.state.voices = a.voices;
+  } else {
     uint8_t unused[MIX_AHEAD];
     mixVoices(player.state.voices, unused, a.next, pc::blockGeneration());
   }
@@ -164,6 +167,8 @@ void mixAhead(uint16_t samplesToTick) {
   mixVoices(a.voices, a.samples.data(), count, a.generation);
   a.count = count;
 }
+
+void settleMixerForTick() { settle(player.state.ahead); }
 
 void settleMixer() {
   MixAhead& a = player.state.ahead;

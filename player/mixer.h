@@ -18,6 +18,10 @@ uint8_t nextSample(uint16_t samplesToTick);
 // Gives the voices their state at the last sample sent and drops what was mixed ahead:
 // before anything outside the timer interrupt changes the voices or the tick countdown.
 void settleMixer();
+// The same inside the timer interrupt, before the sequencer's tick, so that the tick sees
+// and changes the voices as it would have sample by sample. All that was mixed ahead has
+// been sent by then: no mixing ever reaches past a tick.
+void settleMixerForTick();
 
 // Out of line: mixes ahead from the voices as they are.
 [[gnu::noinline]] void mixAhead(uint16_t samplesToTick);
@@ -29,9 +33,6 @@ inline uint8_t nextSample(uint16_t samplesToTick) {
     mixAhead(samplesToTick);
     next = 0;
   }
-  uint8_t sample = a.samples[next];
-  a.next = ++next;
-  // The last one waiting: the voices are now where the samples left them.
-  if (next == a.count) [[unlikely]] player.state.voices = a.voices;
-  return sample;
+  a.next = next + 1;
+  return a.samples[next];
 }

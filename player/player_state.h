@@ -56,9 +56,10 @@ struct Voice {
 // What the mixer has mixed ahead for the timer interrupt: the samples up to the sequencer's
 // next tick, as a player on the PC fills a buffer, so that the four voices are walked in
 // long runs rather than once for every interrupt. The interrupt still sends each sample at
-// its own time. While samples wait here the voices stay as they were at the first of them,
-// and `voices` holds them as they are after the last; taking the last makes them the
-// voices, so the tick that follows sees what it would have seen sample by sample.
+// its own time. While count is not 0 the voices stay as they were at the first of these
+// samples, and `voices` holds them as they are after the last; at the tick, or wherever
+// the voices must be true, they are settled: given the state that the samples sent so far
+// left them in (see settleMixer).
 constexpr uint32_t MIX_AHEAD = 1024;
 
 struct MixAhead {

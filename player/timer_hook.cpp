@@ -54,6 +54,7 @@ void timerInterrupt() {
   p.tickCountdown = static_cast<uint16_t>(p.tickCountdown - 1);
   if (p.tickCountdown == 0) {
     p.tickCountdown = p.samplesPerTick;
+    settleMixerForTick();
     sequencerTick();
   }
 }
