@@ -3,9 +3,39 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if __has_include(<sys/mman.h>) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#define ZEPHY_ANONYMOUS_MAPPINGS 1
+#else
+#define ZEPHY_ANONYMOUS_MAPPINGS 0
+#endif
+
 #include "platform/dos.h"
 
 namespace pc {
+
+namespace {
+
+// Zeroed memory of `size` bytes, or nullptr. An anonymous mapping where the system has
+// them: its pages read as zero without being cleared, and cost nothing until touched.
+uint8_t* zeroedBytes(uint32_t size) {
+#if ZEPHY_ANONYMOUS_MAPPINGS
+  void* bytes = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return bytes == MAP_FAILED ? nullptr : static_cast<uint8_t*>(bytes);
+#else
+  return static_cast<uint8_t*>(std::calloc(size, 1));
+#endif
+}
+
+}  // namespace
+
+void DosMemory::ReleaseBytes::operator()(uint8_t* bytes) const {
+#if ZEPHY_ANONYMOUS_MAPPINGS
+  ::munmap(bytes, size);
+#else
+  std::free(bytes);
+#endif
+}
 
 DosMemory::DosMemory(uint16_t firstSegment, uint16_t endSegment)
     : first_(firstSegment), end_(endSegment) {}
@@ -22,9 +52,9 @@ uint16_t DosMemory::allocate(uint16_t paragraphs) {
   // The real memory behind the block reaches past its end, so that any 16-bit offset from
   // its segment (and a little more) stays inside it; it all starts zeroed.
   uint32_t size = std::max<uint32_t>(uint32_t{paragraphs} * 16, 0x10000) + BLOCK_SPARE;
-  auto* bytes = static_cast<uint8_t*>(std::calloc(size, 1));
+  uint8_t* bytes = zeroedBytes(size);
   if (bytes == nullptr) return 0;
-  Block block{paragraphs, std::unique_ptr<uint8_t[], FreeBytes>(bytes), size};
+  Block block{paragraphs, std::unique_ptr<uint8_t[], ReleaseBytes>(bytes, ReleaseBytes{size}), size};
   uint16_t segment = static_cast<uint16_t>(candidate);
   blocks_.emplace(segment, std::move(block));
   generation_.fetch_add(1, std::memory_order_release);

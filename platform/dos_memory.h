@@ -3,7 +3,6 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,15 +31,16 @@ class DosMemory {
   int blockCount() const;
 
  private:
-  // calloc rather than new[]: most of a block's 64 KiB is never touched (a sample of a few
-  // KiB, a pattern of 1 KiB), and fresh memory from the system comes zeroed, so those pages
-  // are neither cleared nor even mapped.
-  struct FreeBytes {
-    void operator()(uint8_t* p) const { std::free(p); }
+  // A block's bytes come straight from the system's zeroed pages where it has them: most of
+  // a block's 64 KiB is never touched (a sample of a few KiB, a pattern of 1 KiB), and those
+  // pages are then neither cleared nor even mapped (see dos_memory.cpp).
+  struct ReleaseBytes {
+    uint32_t size;
+    void operator()(uint8_t* bytes) const;
   };
   struct Block {
     uint16_t paragraphs;
-    std::unique_ptr<uint8_t[], FreeBytes> bytes;
+    std::unique_ptr<uint8_t[], ReleaseBytes> bytes;
     uint32_t size;  // bytes behind the segment
   };
   uint16_t first_, end_;

@@ -66,7 +66,7 @@ extern PortBus* attachedBus;
 // command port (end of interrupt). Those are answered first.
 inline uint8_t PortBus::inp(uint16_t port) {
   PortOwner owner = portOwners_[port];
-  if (owner == PortOwner::DSP_WRITE) return soundBlaster.writeStatus();
+  if (owner == PortOwner::DSP_WRITE) [[likely]] return soundBlaster.writeStatus();
   return inpOther(owner, port);
 }
 
@@ -77,7 +77,7 @@ inline uint8_t PortBus::inp(uint16_t port) {
 inline void PortBus::outp(uint16_t port, uint8_t value) {
   if (__builtin_constant_p(port) && port == PIC_COMMAND_PORT) return interrupts.writeCommand(value);
   PortOwner owner = portOwners_[port];
-  if (owner == PortOwner::DSP_WRITE) {
+  if (owner == PortOwner::DSP_WRITE) [[likely]] {
     switch (soundBlaster.writeDirectDac(value)) {
       case SoundBlaster::DirectDac::DONE: return;
       case SoundBlaster::DirectDac::SAMPLE: return sent(value);

@@ -51,11 +51,22 @@ const uint8_t* memoryOf(Voice& v, uint32_t blockGeneration) {
 // sample after the first of a run finds its position below the end. The run is counted
 // from the word: the first step that reaches end x 65536 ends it (a step past 0FFFFh wraps
 // the position, and the test at the run's end sees the wrapped one, as each sample would).
+// A voice's share of a sample: the high byte of the product of the signed byte and the
+// signed volume, floor(s x volume / 256), for every volume and byte, so that mixing looks
+// it up rather than multiplying.
+constexpr auto SHARES = [] {
+  std::array<std::array<int8_t, 256>, 256> shares{};
+  for (int volume = 0; volume < 256; ++volume)
+    for (int byte = 0; byte < 256; ++byte)
+      shares[volume][byte] = static_cast<int8_t>((static_cast<int8_t>(byte) * static_cast<int8_t>(volume)) >> 8);
+  return shares;
+}();
+
 struct Lane {
   const uint8_t* memory;
+  const int8_t* shares;  // the voice's volume's row of SHARES
   uint32_t word;
   uint32_t increment;  // step x 256
-  int volume;
 };
 
 constexpr uint32_t NO_END = 0xFFFF'FFFF;
@@ -68,28 +79,32 @@ uint32_t runLength(uint32_t word, uint16_t end, uint32_t increment) {
   return static_cast<uint32_t>((limit - word + increment - 1) / increment);
 }
 
-// count samples of the lanes, all of which play for all of them, each the 8-bit sum of the
-// lanes' shares with the top bit inverted. The high byte of each product is
-// floor(s x volume / 256); only the low byte of the sum counts, so the shares are added as
-// ints and the byte taken at the end.
+// The lanes' words side by side, so that one vector addition steps them all (where the
+// target has vectors; elsewhere the compiler adds them one by one), and each position is
+// the upper half of its word.
+typedef uint32_t Words __attribute__((vector_size(16)));
+typedef uint16_t Halves __attribute__((vector_size(16)));
+
+// count samples of the lanes, all of which play for all of them: each sample the 8-bit sum
+// of the lanes' shares with the top bit inverted. Only the low byte of the sum counts, so
+// the shares are added as ints and the byte taken at the end.
 template <int LANES>
 void mixLanes(Lane* lanes, uint8_t* out, uint32_t count) {
   const uint8_t* memory[LANES];
-  uint32_t word[LANES], increment[LANES];
-  int volume[LANES];
+  const int8_t* shares[LANES];
+  Words word = {}, increment = {};
   for (int k = 0; k < LANES; ++k) {
     memory[k] = lanes[k].memory;
+    shares[k] = lanes[k].shares;
     word[k] = lanes[k].word;
     increment[k] = lanes[k].increment;
-    volume[k] = lanes[k].volume;
   }
   for (uint32_t i = 0; i < count; ++i) {
+    word += increment;
+    const Halves position = std::bit_cast<Halves>(word);
     int sum = 0x80;
 #pragma GCC unroll 4
-    for (int k = 0; k < LANES; ++k) {
-      word[k] += increment[k];
-      sum += (static_cast<int8_t>(memory[k][word[k] >> 16]) * volume[k]) >> 8;
-    }
+    for (int k = 0; k < LANES; ++k) sum += shares[k][memory[k][position[2 * k + 1]]];
     out[i] = static_cast<uint8_t>(sum);
   }
   for (int k = 0; k < LANES; ++k) lanes[k].word = word[k];
@@ -126,7 +141,7 @@ void mixVoices(std::array<Voice, VOICE_COUNT>& voices, uint8_t* out, uint32_t co
       }
       uint32_t increment = uint32_t{v.step} << 8;
       stretch = std::min(stretch, runLength(word, v.end, increment));
-      lanes[lanesUsed] = {memoryOf(v, blockGeneration), word, increment, static_cast<int8_t>(word & 0xFF)};
+      lanes[lanesUsed] = {memoryOf(v, blockGeneration), SHARES[word & 0xFF].data(), word, increment};
       playing[lanesUsed++] = &v;
     }
     mixLanes(lanes, lanesUsed, out + done, stretch);
