@@ -30,7 +30,7 @@ class PortBus {
   // The sound output, the one way sound leaves the machine: every sample byte sent to the
   // Sound Blaster's DAC or a printer port, with the timer's clock when it was sent (inside
   // the timer interrupt, that interrupt's time). Called on the thread that sent it.
-  void setSoundSink(SoundSink sink) { soundSink_ = sink; }
+  void setSoundSink(SoundSink sink) { soundSink_ = sink ? sink : SoundSink{&ignoreSample, nullptr}; }
 
  protected:
   explicit PortBus(uint16_t soundBlasterBase) : soundBlaster(soundBlasterBase) {}
@@ -55,7 +55,9 @@ class PortBus {
   void outpOther(PortOwner owner, uint16_t port, uint8_t value);
   void sentOutsideInterrupt(uint8_t sample);
 
-  SoundSink soundSink_;
+  // No sink is one that ignores what it is told, so that a sample's path tests nothing.
+  static void ignoreSample(void*, Nanos, uint8_t) {}
+  SoundSink soundSink_{&ignoreSample, nullptr};
 };
 
 // The bus of the machine the magazine runs on (see attach in machine.h).
@@ -90,7 +92,6 @@ inline void PortBus::outp(uint16_t port, uint8_t value) {
 }
 
 inline void PortBus::sent(uint8_t sample) {
-  if (!soundSink_) return;
   Nanos at = inInterruptAt_.load(std::memory_order_relaxed);
   if (at < 0) return sentOutsideInterrupt(sample);
   soundSink_(at, sample);

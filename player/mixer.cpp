@@ -99,6 +99,7 @@ void mixLanes(Lane* lanes, uint8_t* out, uint32_t count) {
     word[k] = lanes[k].word;
     increment[k] = lanes[k].increment;
   }
+#pragma GCC unroll 2
   for (uint32_t i = 0; i < count; ++i) {
     word += increment;
     const Halves position = std::bit_cast<Halves>(word);
@@ -171,9 +172,11 @@ uint8_t mixSample() {
   return sample;
 }
 
-void mixAhead(uint16_t samplesToTick) {
+uint32_t mixAhead() {
   MixAhead& a = player.state.ahead;
   settle(a);
+  // The interrupts up to and including the one that runs the tick (0: 65,536).
+  uint16_t samplesToTick = player.state.tickCountdown;
   uint32_t count = samplesToTick == 0 ? 0x10000 : samplesToTick;
   count = std::min(count, MIX_AHEAD);
   a.generationCounter = &pc::blockGenerationCounter();
@@ -181,6 +184,7 @@ void mixAhead(uint16_t samplesToTick) {
   a.voices = player.state.voices;
   mixVoices(a.voices, a.samples.data(), count, a.generation);
   a.count = count;
+  return 0;
 }
 
 void settleMixerForTick() { settle(player.state.ahead); }

@@ -10,10 +10,10 @@
 uint8_t mixSample();
 
 // The timer interrupt's sample: the next one of those mixed ahead (see MixAhead), mixing
-// them when none waits or the DOS blocks changed. `samplesToTick` is the interrupts up to
-// and including the one that runs the next sequencer tick (0: 65,536), so that no sample
-// is mixed ahead of a tick that may change the voices.
-uint8_t nextSample(uint16_t samplesToTick);
+// them when none waits or the DOS blocks changed. They are mixed up to the interrupt that
+// runs the next sequencer tick (the tick countdown's), so that no sample is mixed ahead of
+// a tick that may change the voices.
+uint8_t nextSample();
 
 // Gives the voices their state at the last sample sent and drops what was mixed ahead:
 // before anything outside the timer interrupt changes the voices or the tick countdown.
@@ -23,16 +23,14 @@ void settleMixer();
 // been sent by then: no mixing ever reaches past a tick.
 void settleMixerForTick();
 
-// Out of line: mixes ahead from the voices as they are.
-[[gnu::noinline]] void mixAhead(uint16_t samplesToTick);
+// Out of line: mixes ahead from the voices as they are; the index of the first sample.
+[[gnu::noinline]] uint32_t mixAhead();
 
-inline uint8_t nextSample(uint16_t samplesToTick) {
+inline uint8_t nextSample() {
   MixAhead& a = player.state.ahead;
   uint32_t next = a.next;
-  if (next >= a.count || a.generationCounter->load(std::memory_order_relaxed) != a.generation) [[unlikely]] {
-    mixAhead(samplesToTick);
-    next = 0;
-  }
+  if (next >= a.count || a.generationCounter->load(std::memory_order_relaxed) != a.generation) [[unlikely]]
+    next = mixAhead();
   a.next = next + 1;
   return a.samples[next];
 }

@@ -41,11 +41,11 @@ void timerInterrupt() {
   if (device == DEVICE_INDEX_SOUND_BLASTER) {
     waitForDsp(port);
     pc::outp(port, SB_DIRECT_DAC);
-    uint8_t value = nextSample(p.tickCountdown);
+    uint8_t value = nextSample();
     waitForDsp(port);
     pc::outp(port, value);
   } else {
-    uint8_t value = nextSample(p.tickCountdown);
+    uint8_t value = nextSample();
     // Device 0 has no port: the sample is mixed and dropped, while the countdown and the
     // ticks go on as for any device, so the song keeps its time.
     if (device >= DEVICE_INDEX_FIRST_LPT && device < DEVICE_COUNT) pc::outp(port, value);
