@@ -156,13 +156,17 @@ void Machine::runTimerUntil(Nanos t) {
     return;
   }
   // Between two interrupts of this run nothing else runs, so the time of the one being
-  // handled is put back to none once, when the run ends (or is left by a throw).
-  struct OutsideInterruptAtEnd {
-    std::atomic<Nanos>& at;
-    ~OutsideInterruptAtEnd() { at.store(-1, std::memory_order_relaxed); }
-  } outside{inInterruptAt_};
+  // handled stays until the run ends (or is left by a throw): then it is the last one
+  // delivered, and it is put back to none.
+  struct AtEnd {
+    Machine& m;
+    ~AtEnd() {
+      Nanos last = m.inInterruptAt_.load(std::memory_order_relaxed);
+      if (last >= 0) m.lastTimerInterrupt_ = last;
+      m.inInterruptAt_.store(-1, std::memory_order_relaxed);
+    }
+  } atEnd{*this};
   timer.runUnshared(lastTimerInterrupt_, t, [this](Nanos at) {
-    lastTimerInterrupt_ = at;
     inInterruptAt_.store(at, std::memory_order_relaxed);
     interrupts.raiseUnshared(0);
     ++timerInterrupts_;

@@ -158,7 +158,7 @@ void settle(MixAhead& a) {
     player.state.voices = a.voices;
   } else {
     uint8_t unused[MIX_AHEAD];
-    mixVoices(player.state.voices, unused, a.next, pc::blockGeneration());
+    mixVoices(player.state.voices, unused, static_cast<uint32_t>(a.next), pc::blockGeneration());
   }
   a.next = a.count = 0;
 }
@@ -172,7 +172,7 @@ uint8_t mixSample() {
   return sample;
 }
 
-uint32_t mixAhead() {
+size_t mixAhead() {
   MixAhead& a = player.state.ahead;
   settle(a);
   // The interrupts up to and including the one that runs the tick (0: 65,536).

@@ -24,11 +24,11 @@ void settleMixer();
 void settleMixerForTick();
 
 // Out of line: mixes ahead from the voices as they are; the index of the first sample.
-[[gnu::noinline]] uint32_t mixAhead();
+[[gnu::noinline]] size_t mixAhead();
 
 inline uint8_t nextSample() {
   MixAhead& a = player.state.ahead;
-  uint32_t next = a.next;
+  size_t next = a.next;
   if (next >= a.count || a.generationCounter->load(std::memory_order_relaxed) != a.generation) [[unlikely]]
     next = mixAhead();
   a.next = next + 1;

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/dos.h"
@@ -64,8 +65,8 @@ constexpr uint32_t MIX_AHEAD = 1024;
 
 struct MixAhead {
   std::array<uint8_t, MIX_AHEAD> samples{};
-  uint32_t next = 0;   // samples[next..count) wait to be sent
-  uint32_t count = 0;
+  size_t next = 0;  // samples[next..count) wait to be sent
+  size_t count = 0;
   // The DOS blocks' generation they were mixed under, and where to read it: a block freed
   // or allocated meanwhile makes the interrupt mix again from the sample it sends.
   const std::atomic<uint32_t>* generationCounter = nullptr;

@@ -38,7 +38,7 @@ void timerInterrupt() {
   PlayerState& p = player.state;
   const uint8_t device = p.deviceIndex;
   const uint16_t port = p.outputPort;
-  if (device == DEVICE_INDEX_SOUND_BLASTER) {
+  if (device == DEVICE_INDEX_SOUND_BLASTER) [[likely]] {
     waitForDsp(port);
     pc::outp(port, SB_DIRECT_DAC);
     uint8_t value = nextSample();
