@@ -1,7 +1,6 @@
 // The DOS services the magazine calls: file handles, memory blocks, interrupt vectors,
 // the time of day, terminate. Results are DOS's: a count or a handle, or -1 on failure.
 #pragma once
-#include <atomic>
 #include <cstdint>
 
 #include "platform/clock.h"
@@ -54,8 +53,9 @@ uint8_t* blockMemory(uint16_t segment);
 // Changes whenever a block is allocated or freed: what blockMemory gave for a segment holds
 // while this stays the same.
 uint32_t blockGeneration();
-// The counter that blockGeneration reads, for code that checks it for every sample without
-// a call. It stays where it is for as long as the machine is attached.
-const std::atomic<uint32_t>& blockGenerationCounter();
+// Has `changed` called after every allocation or free of a block, on the thread that made
+// it, so that code holding what it read from blocks (the player's samples mixed ahead) can
+// let it go at once; nullptr for none. One watcher at a time.
+void watchBlocks(void (*changed)());
 
 }  // namespace pc

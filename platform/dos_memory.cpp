@@ -40,7 +40,17 @@ void DosMemory::ReleaseBytes::operator()(uint8_t* bytes) const {
 DosMemory::DosMemory(uint16_t firstSegment, uint16_t endSegment)
     : first_(firstSegment), end_(endSegment) {}
 
+void DosMemory::changed() {
+  if (auto watcher = watcher_.load()) watcher();
+}
+
 uint16_t DosMemory::allocate(uint16_t paragraphs) {
+  uint16_t segment = allocateBlock(paragraphs);
+  if (segment != 0) changed();
+  return segment;
+}
+
+uint16_t DosMemory::allocateBlock(uint16_t paragraphs) {
   if (paragraphs == 0) return 0;
   std::lock_guard lock(mutex_);
   uint32_t candidate = first_;
@@ -62,9 +72,12 @@ uint16_t DosMemory::allocate(uint16_t paragraphs) {
 }
 
 bool DosMemory::free(uint16_t segment) {
-  std::lock_guard lock(mutex_);
-  if (blocks_.erase(segment) != 1) return false;
-  generation_.fetch_add(1, std::memory_order_release);
+  {
+    std::lock_guard lock(mutex_);
+    if (blocks_.erase(segment) != 1) return false;
+    generation_.fetch_add(1, std::memory_order_release);
+  }
+  changed();
   return true;
 }
 

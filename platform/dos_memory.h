@@ -25,7 +25,8 @@ class DosMemory {
   // Changes whenever a block is allocated or freed, so that code holding a block's memory
   // (the player's mixer) can tell when to look it up again.
   uint32_t generation() const { return generation_.load(std::memory_order_acquire); }
-  const std::atomic<uint32_t>& generationCounter() const { return generation_; }
+  // Called after every allocation or free, outside the lock (see pc::watchBlocks).
+  void setWatcher(void (*changed)()) { watcher_.store(changed); }
 
   uint32_t largestFree() const;  // paragraphs
   int blockCount() const;
@@ -47,6 +48,9 @@ class DosMemory {
   std::map<uint16_t, Block> blocks_;
   mutable std::mutex mutex_;
   std::atomic<uint32_t> generation_{0};
+  std::atomic<void (*)()> watcher_{nullptr};
+  uint16_t allocateBlock(uint16_t paragraphs);
+  void changed();
 };
 
 // The far heap: the C++ allocator, with an optional limit on the bytes held at once so

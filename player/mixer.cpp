@@ -179,10 +179,8 @@ size_t mixAhead() {
   uint16_t samplesToTick = player.state.tickCountdown;
   uint32_t count = samplesToTick == 0 ? 0x10000 : samplesToTick;
   count = std::min(count, MIX_AHEAD);
-  a.generationCounter = &pc::blockGenerationCounter();
-  a.generation = a.generationCounter->load(std::memory_order_relaxed);
   a.voices = player.state.voices;
-  mixVoices(a.voices, a.samples.data(), count, a.generation);
+  mixVoices(a.voices, a.samples.data(), count, pc::blockGeneration());
   a.count = count;
   return 0;
 }

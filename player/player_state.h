@@ -4,7 +4,6 @@
 // starts, for every fresh run (zephy-mod, the tests).
 #pragma once
 #include <array>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -67,10 +66,6 @@ struct MixAhead {
   std::array<uint8_t, MIX_AHEAD> samples{};
   size_t next = 0;  // samples[next..count) wait to be sent
   size_t count = 0;
-  // The DOS blocks' generation they were mixed under, and where to read it: a block freed
-  // or allocated meanwhile makes the interrupt mix again from the sample it sends.
-  const std::atomic<uint32_t>* generationCounter = nullptr;
-  uint32_t generation = 0;
   std::array<Voice, VOICE_COUNT> voices{};
 };
 

@@ -66,6 +66,8 @@ void installTimer() {
   p.savedIrqMask = pc::inp(PIC_MASK);
   writeMaskWithInterruptsOff(0xFF);
   settleMixer();
+  // While the handler mixes ahead, a block allocated or freed settles what it mixed.
+  pc::watchBlocks(&settleMixer);
   dos::setVector(TIMER_VECTOR, &timerInterrupt);
   pc::outp(PIT_CONTROL, PIT_CHANNEL0_RATE);
   pc::outp(PIT_CHANNEL0, p.timerDivisor & 0xFF);
@@ -84,6 +86,7 @@ void removeTimer() {
     writeMaskWithInterruptsOff(0xFF);
     // What was mixed ahead but not sent is not heard: the voices stand where the music stopped.
     settleMixer();
+    pc::watchBlocks(nullptr);
     pc::outp(SPEAKER_CONTROL, static_cast<uint8_t>(pc::inp(SPEAKER_CONTROL) & ~SPEAKER_BITS));
     pc::outp(PIT_CONTROL, PIT_CHANNEL0_RATE);
     pc::outp(PIT_CHANNEL0, 0);  // 65,536: the BIOS's 18.2 Hz
