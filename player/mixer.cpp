@@ -40,17 +40,6 @@ const uint8_t* memoryOf(Voice& v, uint32_t blockGeneration) {
   return v.memory;
 }
 
-// One sample of one voice, as the mixer takes it: a voice with no segment adds nothing; at
-// or past the end of its pass a looping voice goes back to its loop (the fraction kept)
-// and plays on, a one-shot stays where it stopped and adds nothing; otherwise the step is
-// added and the byte at the new position, times the volume, is its share. Every block has
-// 64 KiB and some spare behind its segment, so any 16-bit position, also one a step past a
-// sample's end, lies inside memory the player owns.
-//
-// A voice that plays goes on for a run of samples with no end of pass between: every
-// sample after the first of a run finds its position below the end. The run is counted
-// from the word: the first step that reaches end x 65536 ends it (a step past 0FFFFh wraps
-// the position, and the test at the run's end sees the wrapped one, as each sample would).
 // A voice's share of a sample: the high byte of the product of the signed byte and the
 // signed volume, floor(s x volume / 256), for every volume and byte, so that mixing looks
 // it up rather than multiplying.
@@ -62,6 +51,21 @@ constexpr auto SHARES = [] {
   return shares;
 }();
 
+// One sample of one voice, as the mixer takes it: a voice with no segment adds nothing; at
+// or past the end of its pass a looping voice goes back to its loop (the fraction kept)
+// and plays on, a one-shot stays where it stopped and adds nothing; otherwise the step is
+// added and the byte at the new position, times the volume, is its share. Every block has
+// 64 KiB and some spare behind its segment, so any 16-bit position, also one a step past a
+// sample's end, lies inside memory the player owns.
+//
+// A voice that plays goes on for a run of samples with no end of pass between: every
+// sample after the first of a run finds its position below the end. The run is counted
+// from the word: the first step that reaches end x 65536 ends it (a step past 0FFFFh wraps
+// the position, and the test at the run's end sees the wrapped one, as each sample would).
+// The volume in the word's low byte never carries, so the word reaches end x 65536 just
+// when the position reaches the end.
+//
+// A voice that plays, as a stretch of samples steps it.
 struct Lane {
   const uint8_t* memory;
   const int8_t* shares;  // the voice's volume's row of SHARES
