@@ -106,7 +106,7 @@ void mixLanes(Lane* lanes, uint8_t* out, uint32_t count) {
 #pragma GCC unroll 2
   for (uint32_t i = 0; i < count; ++i) {
     word += increment;
-    const Halves position = std::bit_cast<Halves>(word);
+    const Halves position = __builtin_bit_cast(Halves, word);  // std::bit_cast, where the browser build has none
     int sum = 0x80;
 #pragma GCC unroll 4
     for (int k = 0; k < LANES; ++k) sum += shares[k][memory[k][position[2 * k + 1]]];
