@@ -157,7 +157,8 @@ void BM_PlayerOnTheEmulatedPc(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayerOnTheEmulatedPc)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The mixer's own share: four voices playing, no ports, no sequencer.
+// The mixer's own share: four voices playing, no ports, no sequencer; each sample taken as
+// the timer interrupt takes it, from those mixed ahead (a countdown of 0 never ticks).
 void BM_MixSample(benchmark::State& state) {
   auto dir = songFolder();
   pc::MachineConfig config;
@@ -173,7 +174,9 @@ void BM_MixSample(benchmark::State& state) {
                              .step = static_cast<uint16_t>(0x100 + 37 * v), .end = 60'000, .volume = 48,
                              .fraction = 0, .position = 0};
   }
-  for (auto _ : state) benchmark::DoNotOptimize(mixSample());
+  player.state.tickCountdown = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(nextSample());
+  settleMixer();
   state.counters["samples_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   player.state.voices = {};
   for (uint16_t b : blocks) dos::freeMemory(b);

@@ -44,5 +44,6 @@ void farRelease(void* block) { machine().farHeap.release(block); }
 
 uint8_t* blockMemory(uint16_t segment) { return machine().memory.block(segment); }
 uint32_t blockGeneration() { return machine().memory.generation(); }
+void watchBlocks(void (*changed)()) { machine().memory.setWatcher(changed); }
 
 }  // namespace pc

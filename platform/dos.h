@@ -53,5 +53,9 @@ uint8_t* blockMemory(uint16_t segment);
 // Changes whenever a block is allocated or freed: what blockMemory gave for a segment holds
 // while this stays the same.
 uint32_t blockGeneration();
+// Has `changed` called after every allocation or free of a block, on the thread that made
+// it, so that code holding what it read from blocks (the player's samples mixed ahead) can
+// let it go at once; nullptr for none. One watcher at a time.
+void watchBlocks(void (*changed)());
 
 }  // namespace pc

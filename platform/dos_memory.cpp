@@ -3,14 +3,54 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if __has_include(<sys/mman.h>) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#define ZEPHY_ANONYMOUS_MAPPINGS 1
+#else
+#define ZEPHY_ANONYMOUS_MAPPINGS 0
+#endif
+
 #include "platform/dos.h"
 
 namespace pc {
 
+namespace {
+
+// Zeroed memory of `size` bytes, or nullptr. An anonymous mapping where the system has
+// them: its pages read as zero without being cleared, and cost nothing until touched.
+uint8_t* zeroedBytes(uint32_t size) {
+#if ZEPHY_ANONYMOUS_MAPPINGS
+  void* bytes = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return bytes == MAP_FAILED ? nullptr : static_cast<uint8_t*>(bytes);
+#else
+  return static_cast<uint8_t*>(std::calloc(size, 1));
+#endif
+}
+
+}  // namespace
+
+void DosMemory::ReleaseBytes::operator()(uint8_t* bytes) const {
+#if ZEPHY_ANONYMOUS_MAPPINGS
+  ::munmap(bytes, size);
+#else
+  std::free(bytes);
+#endif
+}
+
 DosMemory::DosMemory(uint16_t firstSegment, uint16_t endSegment)
     : first_(firstSegment), end_(endSegment) {}
 
+void DosMemory::changed() {
+  if (auto watcher = watcher_.load()) watcher();
+}
+
 uint16_t DosMemory::allocate(uint16_t paragraphs) {
+  uint16_t segment = allocateBlock(paragraphs);
+  if (segment != 0) changed();
+  return segment;
+}
+
+uint16_t DosMemory::allocateBlock(uint16_t paragraphs) {
   if (paragraphs == 0) return 0;
   std::lock_guard lock(mutex_);
   uint32_t candidate = first_;
@@ -22,7 +62,9 @@ uint16_t DosMemory::allocate(uint16_t paragraphs) {
   // The real memory behind the block reaches past its end, so that any 16-bit offset from
   // its segment (and a little more) stays inside it; it all starts zeroed.
   uint32_t size = std::max<uint32_t>(uint32_t{paragraphs} * 16, 0x10000) + BLOCK_SPARE;
-  Block block{paragraphs, std::make_unique<uint8_t[]>(size), size};  // value-initialised: zeroed
+  uint8_t* bytes = zeroedBytes(size);
+  if (bytes == nullptr) return 0;
+  Block block{paragraphs, std::unique_ptr<uint8_t[], ReleaseBytes>(bytes, ReleaseBytes{size}), size};
   uint16_t segment = static_cast<uint16_t>(candidate);
   blocks_.emplace(segment, std::move(block));
   generation_.fetch_add(1, std::memory_order_release);
@@ -30,9 +72,12 @@ uint16_t DosMemory::allocate(uint16_t paragraphs) {
 }
 
 bool DosMemory::free(uint16_t segment) {
-  std::lock_guard lock(mutex_);
-  if (blocks_.erase(segment) != 1) return false;
-  generation_.fetch_add(1, std::memory_order_release);
+  {
+    std::lock_guard lock(mutex_);
+    if (blocks_.erase(segment) != 1) return false;
+    generation_.fetch_add(1, std::memory_order_release);
+  }
+  changed();
   return true;
 }
 

@@ -25,20 +25,32 @@ class DosMemory {
   // Changes whenever a block is allocated or freed, so that code holding a block's memory
   // (the player's mixer) can tell when to look it up again.
   uint32_t generation() const { return generation_.load(std::memory_order_acquire); }
+  // Called after every allocation or free, outside the lock (see pc::watchBlocks).
+  void setWatcher(void (*changed)()) { watcher_.store(changed); }
 
   uint32_t largestFree() const;  // paragraphs
   int blockCount() const;
 
  private:
+  // A block's bytes come straight from the system's zeroed pages where it has them: most of
+  // a block's 64 KiB is never touched (a sample of a few KiB, a pattern of 1 KiB), and those
+  // pages are then neither cleared nor even mapped (see dos_memory.cpp).
+  struct ReleaseBytes {
+    uint32_t size;
+    void operator()(uint8_t* bytes) const;
+  };
   struct Block {
     uint16_t paragraphs;
-    std::unique_ptr<uint8_t[]> bytes;
+    std::unique_ptr<uint8_t[], ReleaseBytes> bytes;
     uint32_t size;  // bytes behind the segment
   };
   uint16_t first_, end_;
   std::map<uint16_t, Block> blocks_;
   mutable std::mutex mutex_;
   std::atomic<uint32_t> generation_{0};
+  std::atomic<void (*)()> watcher_{nullptr};
+  uint16_t allocateBlock(uint16_t paragraphs);
+  void changed();
 };
 
 // The far heap: the C++ allocator, with an optional limit on the bytes held at once so

@@ -29,10 +29,10 @@ class Interrupts {
   void setShared(bool shared) { shared_ = shared; }
 
   // Interrupt controller ports.
-  uint8_t readMask() const { return mask_.load(std::memory_order_acquire); }
-  void writeMask(uint8_t m) { mask_.store(m, std::memory_order_release); }
+  uint8_t readMask() const { return __atomic_load_n(&mask_, __ATOMIC_ACQUIRE); }
+  void writeMask(uint8_t m) { __atomic_store_n(&mask_, m, __ATOMIC_RELEASE); }
   void writeCommand(uint8_t command);
-  uint8_t inService() const { return inService_.load(std::memory_order_relaxed); }
+  uint8_t inService() const { return __atomic_load_n(&inService_, __ATOMIC_RELAXED); }
 
   // Raises IRQ `line`: if the controller lets it through, runs the handler of its vector
   // (8 + line), under the interrupt lock when it is shared, and returns true.
@@ -50,8 +50,11 @@ class Interrupts {
   std::recursive_mutex cpuLock_;
   bool shared_ = false;
   int disableDepth_ = 0;
-  std::atomic<uint8_t> mask_{0xB8};  // as the BIOS leaves it: timer, keyboard, cascade open
-  std::atomic<uint8_t> inService_{0};
+  // The controller's registers are plain bytes, reached atomically (__atomic) wherever
+  // another thread may deliver interrupts, and with plain loads and stores by the one
+  // thread that delivers them otherwise, which the compiler can keep to a minimum.
+  uint8_t mask_ = 0xB8;  // as the BIOS leaves it: timer, keyboard, cascade open
+  uint8_t inService_ = 0;
 };
 
 // The controller's side of every timer interrupt, here so that delivering one costs no
@@ -61,11 +64,10 @@ class Interrupts {
 // bits at once; otherwise a plain load and store do, without a locked instruction.
 inline void Interrupts::changeInService(uint8_t set, uint8_t clear) {
   if (shared_) {
-    if (set) inService_.fetch_or(set);
-    if (clear) inService_.fetch_and(static_cast<uint8_t>(~clear));
+    if (set) __atomic_fetch_or(&inService_, set, __ATOMIC_SEQ_CST);
+    if (clear) __atomic_fetch_and(&inService_, static_cast<uint8_t>(~clear), __ATOMIC_SEQ_CST);
   } else {
-    uint8_t bits = inService_.load(std::memory_order_relaxed);
-    inService_.store(static_cast<uint8_t>((bits | set) & ~clear), std::memory_order_relaxed);
+    inService_ = static_cast<uint8_t>((inService_ | set) & ~clear);
   }
 }
 
@@ -73,11 +75,10 @@ inline void Interrupts::writeCommand(uint8_t command) {
   // Non-specific end of interrupt: the highest-priority line in service (the lowest bit
   // set) is done. The timer interrupt sends one for every sample.
   if (command == 0x20) {
-    uint8_t isr = inService_.load(std::memory_order_relaxed);
-    if (!shared_) {
-      inService_.store(static_cast<uint8_t>(isr & (isr - 1)), std::memory_order_relaxed);
-    } else if (isr != 0) {
-      inService_.fetch_and(static_cast<uint8_t>(~(isr & -isr)));
+    if (!shared_) [[likely]] {
+      inService_ = static_cast<uint8_t>(inService_ & (inService_ - 1));
+    } else if (uint8_t isr = __atomic_load_n(&inService_, __ATOMIC_RELAXED); isr != 0) {
+      __atomic_fetch_and(&inService_, static_cast<uint8_t>(~(isr & -isr)), __ATOMIC_SEQ_CST);
     }
   } else if ((command & 0xF8) == 0x60) {  // specific end of interrupt
     changeInService(0, static_cast<uint8_t>(1u << (command & 7)));
@@ -92,17 +93,16 @@ inline bool Interrupts::raise(int line) {
 
 inline bool Interrupts::raiseUnshared(int line) {
   uint8_t bit = static_cast<uint8_t>(1u << line);
-  uint8_t isr = inService_.load(std::memory_order_relaxed);
-  if ((mask_.load(std::memory_order_relaxed) | isr) & bit) return false;
-  inService_.store(static_cast<uint8_t>(isr | bit), std::memory_order_relaxed);
+  if ((mask_ | inService_) & bit) return false;
+  inService_ = static_cast<uint8_t>(inService_ | bit);
   vectors_[8 + line].load(std::memory_order_relaxed)();
   return true;
 }
 
 inline bool Interrupts::deliver(int line) {
   uint8_t bit = static_cast<uint8_t>(1u << line);
-  bool masked = mask_.load(std::memory_order_acquire) & bit;
-  if (masked || (inService_.load(std::memory_order_relaxed) & bit)) return false;
+  bool masked = readMask() & bit;
+  if (masked || (inService() & bit)) return false;
   changeInService(bit, 0);
   vectors_[8 + line].load(std::memory_order_acquire)();
   return true;

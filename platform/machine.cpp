@@ -13,10 +13,14 @@ constexpr bool isVga(uint32_t linear) { return linear >= 0xA0000 && linear < 0xC
 }  // namespace
 
 Machine* attachedMachine = nullptr;
-void attach(Machine* m) { attachedMachine = m; }
+PortBus* attachedBus = nullptr;
+void attach(Machine* m) {
+  attachedMachine = m;
+  attachedBus = m;
+}
 
 Machine::Machine(const MachineConfig& config, HostLink& host)
-    : soundBlaster(config.soundBlasterBase),
+    : PortBus(config.soundBlasterBase),
       printers(config.printerPorts),
       files(config.directory),
       host_(host) {
@@ -42,27 +46,46 @@ void Machine::mapPorts() {
   own(0x40, 4, PortOwner::TIMER);
   own(0x61, 1, PortOwner::TIMER);
   own(0x21, 1, PortOwner::PIC_MASK);
-  own(0x20, 1, PortOwner::PIC_COMMAND);
+  own(PIC_COMMAND_PORT, 1, PortOwner::PIC_COMMAND);  // last: outp answers it without the table
 }
 
-void Machine::outpOther(PortOwner owner, uint16_t port, uint8_t value) {
+// The bus is always a machine's: the rest of the machine answers what the bus does not.
+uint8_t PortBus::inpOther(PortOwner owner, uint16_t port) {
+  Machine& m = static_cast<Machine&>(*this);
+  switch (owner) {
+    case PortOwner::PIC_COMMAND: return interrupts.inService();
+    case PortOwner::PIC_MASK: return interrupts.readMask();
+    case PortOwner::TIMER: return m.timer.read(port);
+    case PortOwner::VGA: m.countActivity(); return m.vga.read(port);
+    case PortOwner::SOUND_BLASTER:
+    case PortOwner::DSP_WRITE: return soundBlaster.read(port);
+    case PortOwner::PRINTERS: return m.printers.read(port);
+    case PortOwner::NONE: break;
+  }
+  return 0xFF;  // nothing answers: the bus floats high
+}
+
+void PortBus::outpOther(PortOwner owner, uint16_t port, uint8_t value) {
+  Machine& m = static_cast<Machine&>(*this);
   switch (owner) {
     case PortOwner::PIC_COMMAND: interrupts.writeCommand(value); break;
     case PortOwner::PIC_MASK: interrupts.writeMask(value); break;
-    case PortOwner::TIMER: timer.write(port, value, timerClock()); break;
-    case PortOwner::VGA: countActivity(); vga.write(port, value); break;
+    case PortOwner::TIMER: m.timer.write(port, value, m.timerClock()); break;
+    case PortOwner::VGA: m.countActivity(); m.vga.write(port, value); break;
     case PortOwner::SOUND_BLASTER:
     case PortOwner::DSP_WRITE:
       if (soundBlaster.write(port, value)) sent(value);
       break;
     case PortOwner::PRINTERS:
-      if (printers.write(port, value)) sent(value);
+      if (m.printers.write(port, value)) sent(value);
       break;
     case PortOwner::NONE: break;
   }
 }
 
-void Machine::sentOutsideInterrupt(uint8_t sample) { soundSink_(host_.timerNow(), sample); }
+void PortBus::sentOutsideInterrupt(uint8_t sample) {
+  soundSink_(static_cast<Machine&>(*this).host_.timerNow(), sample);
+}
 
 void Machine::int86(uint8_t vector, Regs& regs) {
   if (vector == 0x10) {
@@ -132,11 +155,20 @@ void Machine::runTimerUntil(Nanos t) {
     }
     return;
   }
+  // Between two interrupts of this run nothing else runs, so the time of the one being
+  // handled stays until the run ends (or is left by a throw): then it is the last one
+  // delivered, and it is put back to none.
+  struct AtEnd {
+    Machine& m;
+    ~AtEnd() {
+      Nanos last = m.inInterruptAt_.load(std::memory_order_relaxed);
+      if (last >= 0) m.lastTimerInterrupt_ = last;
+      m.inInterruptAt_.store(-1, std::memory_order_relaxed);
+    }
+  } atEnd{*this};
   timer.runUnshared(lastTimerInterrupt_, t, [this](Nanos at) {
-    lastTimerInterrupt_ = at;
     inInterruptAt_.store(at, std::memory_order_relaxed);
     interrupts.raiseUnshared(0);
-    inInterruptAt_.store(-1, std::memory_order_relaxed);
     ++timerInterrupts_;
   });
 }

@@ -1,5 +1,5 @@
-// The magazine-facing entry points of pc.h (ports, memory, the interrupt flag, software
-// interrupts), each handed to the attached machine.
+// The magazine-facing entry points of pc.h (memory, the interrupt flag, software interrupts;
+// the ports are inline there), each handed to the attached machine.
 #include "platform/pc.h"
 
 #include "platform/machine.h"
@@ -11,9 +11,6 @@ uint32_t linear(uint16_t segment, uint16_t offset) {
   return (uint32_t{segment} << 4) + offset;
 }
 }  // namespace
-
-uint8_t inp(uint16_t port) { return machine().inp(port); }
-void outp(uint16_t port, uint8_t value) { machine().outp(port, value); }
 
 uint8_t peekb(uint16_t segment, uint16_t offset) { return machine().peekb(linear(segment, offset)); }
 uint16_t peekw(uint16_t segment, uint16_t offset) {

@@ -5,10 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/port_bus.h"
+
 namespace pc {
 
-uint8_t inp(uint16_t port);
-void outp(uint16_t port, uint8_t value);
+// I/O ports, on the attached machine's bus. Inline: the timer interrupt reads and writes
+// ports for every sample.
+[[gnu::always_inline]] inline uint8_t inp(uint16_t port) { return attachedBus->inp(port); }
+[[gnu::always_inline]] inline void outp(uint16_t port, uint8_t value) { attachedBus->outp(port, value); }
 
 // Real-mode memory: the BIOS data area (0040), VGA memory (A000 to BFFF, routed by the
 // VGA's registers) and DOS memory blocks. Other addresses read as FFh and ignore writes.

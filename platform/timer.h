@@ -119,15 +119,16 @@ void Timer::runUnshared(Nanos after, Nanos until, Deliver&& deliver) {
   Nanos at = step(after);
   while (at <= until) {
     // The cursor in memory stays as it is meanwhile: still true, only behind. The step
-    // is read where it is (it changes only with a load, which ends this run).
+    // is kept here too: it changes only with a load, which ends this run.
     int64_t remainder = remainder_;
+    const int64_t stepNanos = stepNanos_, stepRemainder = stepRemainder_;
     reloaded_ = false;
     for (;;) {
       deliver(at);
       if (reloaded_) break;  // channel 0 was loaded: from its new count on
       Nanos last = at;
-      at += stepNanos_;
-      remainder += stepRemainder_;
+      at += stepNanos;
+      remainder += stepRemainder;
       if (remainder >= PIT_HZ) {
         remainder -= PIT_HZ;
         ++at;

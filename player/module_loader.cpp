@@ -5,6 +5,7 @@
 
 #include "platform/dos.h"
 #include "platform/pc.h"
+#include "player/mixer.h"
 #include "player/module_header.h"
 #include "player/player_state.h"
 #include "player/timing.h"
@@ -86,6 +87,7 @@ void resetPlayback() {
   player.sequencer.rowOffset = 0;
   player.sequencer.songPosition = 0;
   player.sequencer.tick = 0;
+  settleMixer();
   player.state.voices = {};
   for (Channel& channel : player.channels) channel.sampleSegment = 0;
   recomputeTiming();

@@ -12,6 +12,11 @@ constexpr uint16_t LAST_SB_BASE = 0x260;
 
 }  // namespace
 
+void waitForBusyDsp(uint16_t port) {
+  for (int poll = 1; poll < DSP_WAIT_LIMIT; ++poll)
+    if ((pc::inp(port) & 0x80) == 0) return;
+}
+
 void detectParallelDacs() {
   player.state.deviceIndex = 0;
   bool found = false;

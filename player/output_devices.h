@@ -55,9 +55,11 @@ void detectParallelDacs();
 // A DSP at 210h..260h: the first that comes out of reset is chosen and its speaker turned on.
 void detectSoundBlaster();
 
-// Waits, boundedly, until the DSP behind `port` (base + 0Ch) takes a byte. Inline: the
-// timer interrupt waits twice a sample.
+// Waits, boundedly, until the DSP behind `port` (base + 0Ch) takes a byte. The first read
+// inline, since the timer interrupt waits twice a sample and a working DSP is ready at
+// once; the further reads of a card that is busy out of line.
+void waitForBusyDsp(uint16_t port);
 inline void waitForDsp(uint16_t port) {
-  for (int poll = 0; poll < DSP_WAIT_LIMIT; ++poll)
-    if ((pc::inp(port) & 0x80) == 0) return;
+  if ((pc::inp(port) & 0x80) == 0) [[likely]] return;
+  waitForBusyDsp(port);
 }

@@ -4,6 +4,7 @@
 // starts, for every fresh run (zephy-mod, the tests).
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/dos.h"
@@ -52,6 +53,22 @@ struct Voice {
   uint32_t memoryGeneration = 0;
 };
 
+// What the mixer has mixed ahead for the timer interrupt: the samples up to the sequencer's
+// next tick, as a player on the PC fills a buffer, so that the four voices are walked in
+// long runs rather than once for every interrupt. The interrupt still sends each sample at
+// its own time. While count is not 0 the voices stay as they were at the first of these
+// samples, and `voices` holds them as they are after the last; at the tick, or wherever
+// the voices must be true, they are settled: given the state that the samples sent so far
+// left them in (see settleMixer).
+constexpr uint32_t MIX_AHEAD = 1024;
+
+struct MixAhead {
+  std::array<uint8_t, MIX_AHEAD> samples{};
+  size_t next = 0;  // samples[next..count) wait to be sent
+  size_t count = 0;
+  std::array<Voice, VOICE_COUNT> voices{};
+};
+
 struct PlayerState {
   bool initialised = false;
   bool moduleLoaded = false;
@@ -73,6 +90,7 @@ struct PlayerState {
   std::array<uint16_t, MAX_SAMPLES> sampleBlocks{};    // index = sample number - 1
   std::array<uint16_t, MAX_PATTERNS> patternBlocks{};  // index = pattern number
   std::array<Voice, VOICE_COUNT> voices{};
+  MixAhead ahead;
 };
 
 // Where the song stands and what the next row needs.

@@ -38,14 +38,14 @@ void timerInterrupt() {
   PlayerState& p = player.state;
   const uint8_t device = p.deviceIndex;
   const uint16_t port = p.outputPort;
-  if (device == DEVICE_INDEX_SOUND_BLASTER) {
+  if (device == DEVICE_INDEX_SOUND_BLASTER) [[likely]] {
     waitForDsp(port);
     pc::outp(port, SB_DIRECT_DAC);
-    uint8_t value = mixSample();
+    uint8_t value = nextSample();
     waitForDsp(port);
     pc::outp(port, value);
   } else {
-    uint8_t value = mixSample();
+    uint8_t value = nextSample();
     // Device 0 has no port: the sample is mixed and dropped, while the countdown and the
     // ticks go on as for any device, so the song keeps its time.
     if (device >= DEVICE_INDEX_FIRST_LPT && device < DEVICE_COUNT) pc::outp(port, value);
@@ -54,6 +54,7 @@ void timerInterrupt() {
   p.tickCountdown = static_cast<uint16_t>(p.tickCountdown - 1);
   if (p.tickCountdown == 0) {
     p.tickCountdown = p.samplesPerTick;
+    settleMixerForTick();
     sequencerTick();
   }
 }
@@ -64,6 +65,9 @@ void installTimer() {
   p.savedTimerVector = dos::getVector(TIMER_VECTOR);
   p.savedIrqMask = pc::inp(PIC_MASK);
   writeMaskWithInterruptsOff(0xFF);
+  settleMixer();
+  // While the handler mixes ahead, a block allocated or freed settles what it mixed.
+  pc::watchBlocks(&settleMixer);
   dos::setVector(TIMER_VECTOR, &timerInterrupt);
   pc::outp(PIT_CONTROL, PIT_CHANNEL0_RATE);
   pc::outp(PIT_CHANNEL0, p.timerDivisor & 0xFF);
@@ -80,6 +84,9 @@ void removeTimer() {
   if (p.initialised && p.timerHooked) {
     p.timerHooked = false;
     writeMaskWithInterruptsOff(0xFF);
+    // What was mixed ahead but not sent is not heard: the voices stand where the music stopped.
+    settleMixer();
+    pc::watchBlocks(nullptr);
     pc::outp(SPEAKER_CONTROL, static_cast<uint8_t>(pc::inp(SPEAKER_CONTROL) & ~SPEAKER_BITS));
     pc::outp(PIT_CONTROL, PIT_CHANNEL0_RATE);
     pc::outp(PIT_CHANNEL0, 0);  // 65,536: the BIOS's 18.2 Hz

@@ -195,3 +195,83 @@ TEST(Mixer, TheSequencerRunsOnEvery160thInterruptAt8000Hz) {
   }
   EXPECT_EQ(tickAt, (std::vector<int>{160, 320, 480, 640, 800, 960, 1120, 1280}));
 }
+
+namespace {
+
+// What the mixer keeps of a voice from sample to sample.
+auto stateOf(const Voice& v) { return std::tuple(v.segment, v.loopStart, v.loopEnd, v.step, v.end, v.volume, v.fraction, v.position); }
+
+}  // namespace
+
+TEST(Mixer, MixingAheadGivesWhatMixingOneSampleAtATimeGives) {
+  // Voices on one block of varied bytes, each case a mix of ends of passes, loops, a
+  // position past 0FFFFh and steps with fractions, mixed ahead in blocks of several sizes
+  // (a tick countdown of 0 is 65,536) and stopped in the middle of one.
+  struct Case {
+    const char* what;
+    std::vector<Voice> voices;  // segment 1 stands for the block
+  } cases[] = {
+      {"four loops of odd lengths and steps",
+       {{.segment = 1, .loopStart = 100, .loopEnd = 331, .step = 0x0100, .end = 400, .volume = 64},
+        {.segment = 1, .loopStart = 0, .loopEnd = 97, .step = 0x0173, .end = 97, .volume = 40, .position = 50},
+        {.segment = 1, .loopStart = 7000, .loopEnd = 7013, .step = 0x00C0, .end = 9000, .volume = 63, .fraction = 0x55},
+        {.segment = 1, .loopStart = 2, .loopEnd = 1200, .step = 0x02A1, .end = 1200, .volume = 200}}},
+      {"a one-shot ending beside a loop and a silent voice",
+       {{.segment = 1, .step = 0x0155, .end = 333, .volume = 64},
+        {.segment = 0, .step = 0x0100, .end = 900, .volume = 64},
+        {.segment = 1, .loopStart = 10, .loopEnd = 20, .step = 0x0100, .end = 20, .volume = 30}}},
+      {"positions past 0FFFFh wrap, and a loop starting past its end",
+       {{.segment = 1, .step = 0x0180, .end = 0xFFFF, .volume = 64, .position = 0xFFF0},
+        {.segment = 1, .loopStart = 500, .loopEnd = 400, .step = 0x0100, .end = 450, .volume = 50},
+        {.segment = 1, .loopStart = 0xFF00, .loopEnd = 0xFFFF, .step = 0xFF80, .end = 0xFFFF, .volume = 64}}},
+      {"a step of zero and a voice already past its end",
+       {{.segment = 1, .step = 0, .end = 10, .volume = 64, .position = 3},
+        {.segment = 1, .step = 0x0100, .end = 10, .volume = 64, .position = 10}}},
+      // The volume is the word's low byte: at 0 a whole number of steps lands on the end.
+      {"a voice at volume 0 whose steps land on its loop's end",
+       {{.segment = 1, .loopStart = 0, .loopEnd = 64, .step = 0x0100, .end = 64, .volume = 0},
+        {.segment = 1, .loopStart = 32, .loopEnd = 96, .step = 0x0200, .end = 96, .volume = 64}}},
+  };
+  constexpr int SAMPLES = 3001;
+  for (const Case& c : cases) {
+    for (uint16_t countdown : {1, 37, 160, 0}) {
+      PlayerPc pcm;
+      std::vector<int8_t> bytes(0x10000);
+      for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<int8_t>(i * 37 ^ i >> 7);
+      uint16_t block = blockWith(bytes);
+      auto setUp = [&] {
+        player.state.voices = {};
+        for (size_t v = 0; v < c.voices.size(); ++v) {
+          player.state.voices[v] = c.voices[v];
+          if (c.voices[v].segment == 1) player.state.voices[v].segment = block;
+        }
+      };
+      setUp();
+      std::vector<uint8_t> single, ahead;
+      for (int i = 0; i < SAMPLES; ++i) single.push_back(mixSample());
+      auto voices = player.state.voices;
+      setUp();
+      player.state.tickCountdown = countdown;
+      for (int i = 0; i < SAMPLES; ++i) ahead.push_back(nextSample());
+      settleMixer();
+      EXPECT_EQ(ahead, single) << c.what << ", countdown " << countdown;
+      for (int v = 0; v < VOICE_COUNT; ++v)
+        EXPECT_EQ(stateOf(player.state.voices[v]), stateOf(voices[v])) << c.what << ", countdown " << countdown << ", voice " << v;
+    }
+  }
+}
+
+TEST(Mixer, ABlockFreedWhilePlayingIsSilentFromTheNextSample) {
+  // What was mixed ahead of a block that goes away is not sent: the next sample reads the
+  // voice's segment as no block, as it would sample by sample.
+  PlayerPc pcm;
+  pcm.init();
+  ASSERT_EQ(pcm.load(oneNote()), LOAD_OK);
+  ASSERT_TRUE(playerStart());
+  pcm.interrupts(1000);  // the note sounds from interrupt 960; the next tick is at 1120
+  ASSERT_NE(pcm.sent.back(), 128);
+  ASSERT_TRUE(dos::freeMemory(player.state.sampleBlocks[0]));
+  pcm.interrupts(10);
+  ASSERT_EQ(pcm.sent.size(), 1010u);
+  EXPECT_EQ(std::vector<uint8_t>(pcm.sent.begin() + 1000, pcm.sent.end()), std::vector<uint8_t>(10, 128));
+}
