@@ -20,7 +20,8 @@ void AudioPump::start(uint32_t rate, int64_t playingFrame, pc::Nanos timerTime) 
   // Whatever the DAC holds now goes on sounding, as the card's latch would.
   converter_ = std::make_unique<host::AudioConverter>(options, timerTime, machine_.soundBlaster.dac());
   clock_ = timerTime;
-  // The first sound plays a little ahead of the frame being played, so that it is on time.
+  // The first sound plays the low water ahead of the frame being played, so that it is on
+  // time even while a new output's clock leaps through the buffers it fills at first.
   nextFrame_ = playingFrame + frames(LOW_WATER);
 }
 
@@ -42,7 +43,7 @@ pc::Nanos AudioPump::pump(int64_t playingFrame, const Play& play) {
     make(count);
     dropped_ += count;
   }
-  if (nextFrame_ - playingFrame <= frames(LOW_WATER)) {
+  if (nextFrame_ - playingFrame <= frames(LOW_WATER + CLOCK_STEP)) {
     int64_t target = playingFrame + frames(LEAD);
     while (nextFrame_ < target) {
       int64_t first = nextFrame_;

@@ -22,12 +22,18 @@ namespace web {
 class AudioPump {
  public:
   // How far ahead of the frame being played the sound is made, and how low that may run
-  // before more is made: wakes about every (LEAD - LOW_WATER), well inside what a
-  // browser's timers and messages lag by on a busy page.
-  static constexpr pc::Nanos LEAD = 120'000'000;
-  static constexpr pc::Nanos LOW_WATER = 60'000'000;
-  // The most made in one go, to bound the buffer.
-  static constexpr size_t MAX_BLOCK = 8192;
+  // before more is made. Every wake of a page costs its browser a fixed price, far above the
+  // few microseconds of making the sound itself, so a page sitting at the menu with music
+  // wakes only about every (LEAD - LOW_WATER), three times a second. The low water is well
+  // above what a busy page's timers lag by.
+  static constexpr pc::Nanos LEAD = 500'000'000;
+  static constexpr pc::Nanos LOW_WATER = 200'000'000;
+  // The page's audio clock moves in steps of its output's buffer (up to a tenth of a
+  // second): a wake due when the sound ahead reaches the low water may read the clock a step
+  // behind, and still makes more rather than waking again at once.
+  static constexpr pc::Nanos CLOCK_STEP = 100'000'000;
+  // The most made in one go, to bound the buffer: a usual top-up at 48 kHz is one block.
+  static constexpr size_t MAX_BLOCK = 16384;
 
   using Play = std::function<void(int64_t firstFrame, std::span<const float> samples)>;
 
@@ -44,7 +50,8 @@ class AudioPump {
   void stop() { converter_.reset(); }
 
   // Makes the sound for the frames from the last one made up to LEAD past `playingFrame`
-  // (once it has run down to LOW_WATER), handing each block to `play` with its first frame.
+  // (once it has run down to LOW_WATER, or within CLOCK_STEP of it), handing each block to
+  // `play` with its first frame.
   // Returns the time, in nanoseconds of the page's audio clock from now, until the next
   // pump is due.
   pc::Nanos pump(int64_t playingFrame, const Play& play);

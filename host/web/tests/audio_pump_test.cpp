@@ -2,6 +2,7 @@
 // rate through the window's converter, made up to the lead and no further.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "host/web/audio_pump.h"
@@ -15,6 +16,13 @@ uint8_t level = 0x80;
 void holdLevel() {
   pc::outp(0x22C, 0x10);
   pc::outp(0x22C, level);
+  pc::outp(0x20, 0x20);
+}
+
+uint8_t ramp = 0;
+void sendRamp() {
+  pc::outp(0x22C, 0x10);
+  pc::outp(0x22C, ramp += 7);
   pc::outp(0x20, 0x20);
 }
 
@@ -78,6 +86,35 @@ TEST_F(Pump, FallenBehindItDropsWhatIsTooLateAndGoesOnFromWhatPlays) {
               web::AudioPump::LOW_WATER * 44'100 / 1e9, 2);
   // The machine's time went by as well: two seconds, and what was made ahead of them.
   EXPECT_NEAR(pump->samplesSent() / 8007.9, 2.0 + (web::AudioPump::LEAD - web::AudioPump::LOW_WATER) / 1e9, 0.001);
+}
+
+// However the page's wakes cut the sound into blocks, the samples are the same: a page that
+// wakes three times a second plays what one that wakes a hundred times plays.
+TEST(PumpBlocks, TheSamplesAreTheSameWhateverTheBlocks) {
+  auto soundOf = [](int64_t framesPerWake) {
+    pc::testing::TestPc pcm;
+    web::AudioPump pump(*pcm.m);
+    pcm.m->setSoundSink(pump.sink());
+    ramp = 0;
+    dos::setVector(8, &sendRamp);
+    pc::outp(0x43, 0x34);
+    pc::outp(0x40, 149);
+    pc::outp(0x40, 0);
+    std::vector<float> out;
+    pump.start(44'100, 0, pcm.host.now());
+    for (int64_t playing = 0; playing < 3 * 44'100; playing += framesPerWake) {
+      pump.pump(playing, [&](int64_t first, std::span<const float> s) {
+        EXPECT_EQ(first, web::AudioPump::LOW_WATER * 44'100 / 1'000'000'000 + static_cast<int64_t>(out.size()));
+        out.insert(out.end(), s.begin(), s.end());
+      });
+    }
+    EXPECT_EQ(pump.framesDropped(), 0u);
+    return out;
+  };
+  std::vector<float> often = soundOf(441), rarely = soundOf(13'230);
+  size_t n = std::min(often.size(), rarely.size());
+  ASSERT_GT(n, 2u * 44'100);
+  EXPECT_TRUE(std::equal(often.begin(), often.begin() + static_cast<std::ptrdiff_t>(n), rarely.begin()));
 }
 
 }  // namespace

@@ -154,6 +154,27 @@ TEST_F(WebHostTest, SoundStaysAheadOfWhatPlaysInOneUnbrokenStream) {
   EXPECT_LT(page.sleeps.size(), 3000.0 / 50 + 20);
 }
 
+TEST_F(WebHostTest, AnAudioClockThatMovesABufferAtATimeWakesThePageOnlyForEachTopUp) {
+  // A buffer of 4,096 frames, 85 ms: the clock may read that far behind when a top-up is due.
+  startSampling();
+  page.rate = 48'000;
+  page.clockStep = 4'096;
+  host->waitUntil(6'000'000'000);
+  ASSERT_FALSE(page.blocks.empty());
+  const int64_t lowWater = web::AudioPump::LOW_WATER * 48'000 / 1'000'000'000;
+  int64_t expected = page.blocks[0].first;
+  for (const auto& b : page.blocks) {
+    EXPECT_EQ(b.first, expected) << "a gap or an overlap in the stream";
+    expected = b.first + static_cast<int64_t>(b.samples.size());
+    EXPECT_GE(b.first - b.playingWhenMade, lowWater - page.clockStep - 48);
+  }
+  EXPECT_EQ(page.reported.framesDropped, 0u);
+  // One wake for each top-up, never another at once because the clock had not yet moved.
+  const double topUps = 6.0 / ((web::AudioPump::LEAD - web::AudioPump::LOW_WATER) / 1e9);
+  EXPECT_LE(static_cast<double>(page.sleeps.size()), topUps + 2);
+  for (size_t i = 1; i < page.sleeps.size(); ++i) EXPECT_GT(page.sleeps[i], 100) << "wake " << i;
+}
+
 TEST_F(WebHostTest, AfterAStallTheTimerRunsThroughTheTimeMissedAndTheSoundPicksUpOnTime) {
   startSampling();
   page.rate = 48'000;
@@ -165,7 +186,9 @@ TEST_F(WebHostTest, AfterAStallTheTimerRunsThroughTheTimeMissedAndTheSoundPicksU
     }
   };
   host->waitUntil(6'000'000'000);
-  EXPECT_NEAR(static_cast<double>(page.reported.framesDropped), 3.0 * 48'000, 48'000 * 0.1);
+  // The three seconds missed, less what was made ahead of them.
+  EXPECT_LE(page.reported.framesDropped, 3u * 48'000);
+  EXPECT_GE(static_cast<double>(page.reported.framesDropped), (3.0 - web::AudioPump::LEAD / 1e9) * 48'000);
   EXPECT_GE(interrupts / 8007.9, 6.0 - 0.001);
   EXPECT_LE(interrupts / 8007.9, 6.0 + (web::AudioPump::LEAD - web::AudioPump::LOW_WATER) / 1e9 + 0.001);
   // Nothing made after the stall is late.
