@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every benchmark in one run, then one table of what they measured: the frame renderer and
 # the player (Google Benchmark), zephy-mod against openmpt123, the instructions an output
-# sample costs the emulated PC (callgrind), the start-up to the first frame, and the
-# window's CPU and memory against DOSBox's under Xvfb. Run by `make bench`,
+# sample costs the emulated PC (callgrind), the start-up to the first frame, the
+# window's CPU and memory against DOSBox's under Xvfb, and, where `make web` has built the
+# page and chromium is there, the page's CPU against the song in <audio>. Run by `make bench`,
 # after the build and `scripts/setup.sh bench`. IDLE_SECONDS (default 10) is how long each
 # window figure is measured; RUNS (default 9) how many runs each median takes.
 set -euo pipefail
@@ -32,6 +33,13 @@ bench/idle-desktop.sh "${IDLE_SECONDS:-10}"
 echo
 echo "== bench/fade-desktop.sh"
 bench/fade-desktop.sh
+echo
+if [[ -f build/web/zephy.wasm ]] && { [[ -n ${CHROMIUM:-} ]] || command -v chromium >/dev/null; }; then
+  echo "== bench/web-figures.sh ${IDLE_SECONDS:-10}"
+  bench/web-figures.sh "${IDLE_SECONDS:-10}"
+else
+  echo "== bench/web-figures.sh: left out (no build/web: make web builds it and installs chromium)"
+fi
 
 # Google Benchmark's own lines (the machine's description, which it writes on standard error,
 # is left out); each benchmark's CPU time per iteration and counters go into the table.
