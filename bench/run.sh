@@ -2,7 +2,9 @@
 # Every benchmark in one run, then one table of what they measured: the frame renderer and
 # the player (Google Benchmark), zephy-mod against openmpt123, the instructions an output
 # sample costs the emulated PC (callgrind), the start-up to the first frame, the window's CPU
-# and memory against DOSBox's under Xvfb, and zephy-pack's memory and CPU. Run by `make bench`,
+# and memory against DOSBox's under Xvfb, zephy-pack's memory and CPU, and, where `make web`
+# has built the page and chromium is there, the page's CPU against the song in <audio>.
+# Run by `make bench`,
 # after the build and `scripts/setup.sh bench`. IDLE_SECONDS (default 10) is how long each
 # window figure is measured; RUNS (default 9) how many runs each median takes.
 set -euo pipefail
@@ -35,6 +37,13 @@ bench/fade-desktop.sh
 echo
 echo "== bench/pack-figures.sh"
 bench/pack-figures.sh
+echo
+if [[ -f build/web/zephy.wasm ]] && { [[ -n ${CHROMIUM:-} ]] || command -v chromium >/dev/null; }; then
+  echo "== bench/web-figures.sh ${IDLE_SECONDS:-10}"
+  bench/web-figures.sh "${IDLE_SECONDS:-10}"
+else
+  echo "== bench/web-figures.sh: left out (no build/web: make web builds it and installs chromium)"
+fi
 
 # Google Benchmark's own lines (the machine's description, which it writes on standard error,
 # is left out); each benchmark's CPU time per iteration and counters go into the table.

@@ -12,6 +12,8 @@ constexpr size_t FIRST_RING = 4096;
 AudioConverter::AudioConverter(const AudioConverterOptions& options, pc::Nanos start, uint8_t held)
     : options_(options), start_(start), renderedUntil_(start), held_(held), changes_(FIRST_RING) {
   if (options_.outputRate == 0) options_.outputRate = 48'000;
+  span_ = 1'000'000'000 / options_.outputRate;
+  spanRemainder_ = 1'000'000'000 % options_.outputRate;
   double nyquist = options_.outputRate / 2.0;
   if (options_.filterHz > 0 && options_.filterHz < nyquist && options_.filterQ > 0) {
     // The low-pass of the audio cookbook (bilinear transform of an analogue 2nd-order one).
@@ -54,7 +56,14 @@ void AudioConverter::grow() {
 }
 
 double AudioConverter::next() {
-  pc::Nanos begin = renderedUntil_, end = boundary(rendered_ + 1);
+  // boundary(rendered_ + 1), stepped on from boundary(rendered_): a 128-bit division for
+  // every sample is dear where it is done in software (WebAssembly).
+  pc::Nanos begin = renderedUntil_, end = begin + span_;
+  renderedRemainder_ += spanRemainder_;
+  if (renderedRemainder_ >= options_.outputRate) {
+    renderedRemainder_ -= options_.outputRate;
+    ++end;
+  }
   ++rendered_;
   renderedUntil_ = end;
   // The staircase's area over [begin, end), then its mean.

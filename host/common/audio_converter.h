@@ -60,6 +60,10 @@ class AudioConverter {
   pc::Nanos start_;
   uint64_t rendered_ = 0;  // output samples rendered so far
   pc::Nanos renderedUntil_;  // boundary(rendered_), where what is still to come begins
+  // One sample's span in whole nanoseconds and what it leaves over (of outputRate), and what
+  // boundary(rendered_)'s division left over: the next boundary without a division.
+  pc::Nanos span_ = 0;
+  uint64_t spanRemainder_ = 0, renderedRemainder_ = 0;
   uint8_t held_;           // the value at the end of what was rendered
   std::vector<Change> changes_;  // the ring; its size a power of two
   size_t first_ = 0, pending_ = 0;

@@ -20,8 +20,7 @@ void AudioPump::start(uint32_t rate, int64_t playingFrame, pc::Nanos timerTime) 
   // Whatever the DAC holds now goes on sounding, as the card's latch would.
   converter_ = std::make_unique<host::AudioConverter>(options, timerTime, machine_.soundBlaster.dac());
   clock_ = timerTime;
-  // The first sound plays a little ahead of the frame being played, so that it is on time.
-  nextFrame_ = playingFrame + frames(LOW_WATER);
+  nextFrame_ = firstFrame_ = playingFrame + frames(FIRST_SOUND);
 }
 
 std::span<const float> AudioPump::make(size_t count) {
@@ -34,7 +33,7 @@ std::span<const float> AudioPump::make(size_t count) {
   return block_;
 }
 
-pc::Nanos AudioPump::pump(int64_t playingFrame, const Play& play) {
+pc::Nanos AudioPump::pump(int64_t playingFrame, Lead lead, const Play& play) {
   if (!converter_) return 0;
   // Fallen behind: the time missed passes for the machine too, its sound unheard.
   while (nextFrame_ < playingFrame) {
@@ -42,15 +41,16 @@ pc::Nanos AudioPump::pump(int64_t playingFrame, const Play& play) {
     make(count);
     dropped_ += count;
   }
-  if (nextFrame_ - playingFrame <= frames(LOW_WATER)) {
-    int64_t target = playingFrame + frames(LEAD);
+  if (nextFrame_ == firstFrame_ || nextFrame_ - playingFrame <= frames(lead.lowWater + CLOCK_STEP)) {
+    // The lead past what plays, and at first past the first sound's frame.
+    int64_t target = std::max(playingFrame, firstFrame_) + frames(lead.ahead);
     while (nextFrame_ < target) {
       int64_t first = nextFrame_;
       auto block = make(static_cast<size_t>(std::min<int64_t>(target - nextFrame_, MAX_BLOCK)));
       play(first, block);
     }
   }
-  int64_t untilLow = nextFrame_ - playingFrame - frames(LOW_WATER);
+  int64_t untilLow = nextFrame_ - playingFrame - frames(lead.lowWater);
   return std::max<int64_t>(untilLow, 0) * 1'000'000'000 / rate_;
 }
 

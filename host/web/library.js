@@ -25,8 +25,9 @@ mergeInto(LibraryManager.library, {
     return Zephy.audio.frame();
   },
 
+  // The samples are copied once, into the buffer the browser plays: the view goes with the call.
   zephy_js_play: function (firstFrame, samples, count) {
-    Zephy.audio.play(firstFrame, HEAPF32.slice(samples >> 2, (samples >> 2) + count));
+    Zephy.audio.play(firstFrame, HEAPF32.subarray(samples >> 2, (samples >> 2) + count));
   },
 
   zephy_js_pause_audio: function (paused) {

@@ -39,7 +39,9 @@ class Page {
   virtual void present(const host::Frame& frame) = 0;
 
   // The audio output's rate once sound may play (after the reader's first key or click),
-  // else 0; and the output frame that it is playing now.
+  // else 0; and the output frame that it is playing now: the first frame that sound handed
+  // over now is sure to be in time for (an output renders a buffer's worth in one go, so
+  // this is its clock past that buffer).
   virtual uint32_t audioRate() = 0;
   virtual int64_t audioFrame() = 0;
   // Plays `samples` (-1..1) from output frame `firstFrame` on.

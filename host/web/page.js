@@ -134,6 +134,7 @@ var Zephy = (function () {
   // on the canvas; and that picture as the renderer drew it, before any scaling.
   if (new URLSearchParams(location.search).has('test')) {
     window.zephyState = state;
+    Object.defineProperty(state, 'audio', { enumerable: true, get: () => audio.statistics() });
     Object.defineProperty(window, 'zephyWaiting', {
       get: () => state.waitingForKey && state.pictureCurrent && !state.ended,
     });
@@ -294,12 +295,53 @@ var Zephy = (function () {
 
   // ---- the sound ----
 
+  // The time at which output frame `frame` begins on the audio clock: frame / rate, or the
+  // next double up where that falls a hair short of the frame. A buffer started between two
+  // frames is played interpolated between its samples (chromium does so for the smallest
+  // fraction), which would change every sample of a block that starts a rounding error early.
+  const timeBits = new DataView(new ArrayBuffer(8));
+  function frameTime(frame, rate) {
+    let t = frame / rate;
+    while (t * rate < frame) {
+      // A positive double's bits, read as a number, count up with it: one more is the next.
+      timeBits.setFloat64(0, t, true);
+      const low = (timeBits.getUint32(0, true) + 1) >>> 0;
+      timeBits.setUint32(0, low, true);
+      if (low === 0) timeBits.setUint32(4, timeBits.getUint32(4, true) + 1, true);
+      t = timeBits.getFloat64(0, true);
+    }
+    return t;
+  }
+
+  // Plays `samples` on `context` from output frame `first` on, the clock being at frame `now`:
+  // one buffer of its own, which the browser's audio thread plays as it is, with no script of
+  // ours on that thread. What is already past is left out. Returns the source playing it
+  // (null when it is all too late) and the frames too late to play.
+  function schedule(context, first, samples, now) {
+    const late = Math.min(Math.max(now - first, 0), samples.length);
+    if (late === samples.length) return { source: null, late };
+    const rate = context.sampleRate;
+    const buffer = context.createBuffer(1, samples.length - late, rate);
+    buffer.copyToChannel(late ? samples.subarray(late) : samples, 0);
+    const source = context.createBufferSource();
+    source.buffer = buffer;
+    source.connect(context.destination);
+    source.start(frameTime(first + late, rate));
+    return { source, late };
+  }
+  if (new URLSearchParams(location.search).has('test')) window.zephySchedule = schedule;
+
+  // What the page asks of its audio output, in seconds: see audio.start.
+  const OUTPUT_LATENCY = 0.05;
+
   const audio = {
     context: null,
-    node: null,
     ready: false,
     paused: false,
-    stats: { played: 0, late: 0, gaps: 0 },
+    // What is scheduled and not yet played, oldest first: { source, first, end } in frames.
+    queue: [],
+    played: 0,  // frames of the blocks that the clock has passed, those still queued aside
+    late: 0,    // frames made too late to play
 
     // Browsers let a page sound only after the reader has pressed a key or clicked.
     start() {
@@ -310,29 +352,18 @@ var Zephy = (function () {
       const AudioContextClass = window.AudioContext || window.webkitAudioContext;
       if (!AudioContextClass) return;
       try {
-        // The music is made well ahead of what plays (120 ms), so the larger buffers of 'playback'
-        // cost nothing audible and halve the audio threads' work over 'interactive'.
-        this.context = new AudioContextClass({ latencyHint: 'playback' });
+        // The music is made well ahead of what plays (half a second), so an output buffer of
+        // a twentieth of a second costs nothing audible, and the audio threads wake half as
+        // often as for 'playback' (a buffer of a fortieth of a second in chromium).
+        this.context = new AudioContextClass({ latencyHint: OUTPUT_LATENCY });
       } catch (e) {
         return;
       }
       this.context.onstatechange = () => wake();
-      const ready = () => { this.ready = true; wake(); };
-      if (this.context.audioWorklet && typeof AudioWorkletNode !== 'undefined') {
-        // Beside this page, as zephy.js is (host/web/audio_worklet.js).
-        this.context.audioWorklet.addModule('audio_worklet.js').then(() => {
-          this.node = new AudioWorkletNode(this.context, 'zephy-output',
-            { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1] });
-          this.node.port.onmessage = (e) => { this.stats = e.data; };
-          this.node.connect(this.context.destination);
-          ready();
-        }, ready);
-      } else {
-        // No worklet (a page from an insecure origin): each block is a buffer of its own.
-        ready();
-      }
+      this.ready = true;
       this.context.resume().catch(() => {});
       status('');
+      wake();
     },
 
     rate() {
@@ -340,35 +371,52 @@ var Zephy = (function () {
     },
 
     // While no music plays the output is suspended: the audio threads rest. Resuming needs
-    // no new gesture: the reader has already let this page sound.
+    // no new gesture: the reader has already let this page sound. What was made ahead of a
+    // pause is quiet, and the sound after it is tied to the clock anew: it never plays.
     pause(paused) {
       this.paused = paused;
       if (!this.context) return;
+      if (paused) {
+        this.passed(this.frame());
+        for (const b of this.queue) b.source.stop();
+        this.queue = [];
+      }
       (paused ? this.context.suspend() : this.context.resume()).catch(() => {});
     },
 
+    // The first frame that a block handed over now is sure to be in time for: the output
+    // renders a buffer (its base latency) in one go, and may be starting one as the block
+    // goes over, so the frame at its clock is already too soon.
     frame() {
-      return this.context ? Math.round(this.context.currentTime * this.context.sampleRate) : 0;
+      const c = this.context;
+      return c ? Math.round(c.currentTime * c.sampleRate) + Math.ceil((c.baseLatency || 0) * c.sampleRate) : 0;
+    },
+
+    // Counts the blocks that have played by frame `now` and lets them go.
+    passed(now) {
+      while (this.queue.length && this.queue[0].end <= now) {
+        const b = this.queue.shift();
+        this.played += b.end - b.first;
+      }
     },
 
     play(first, samples) {
-      if (this.node) {
-        this.node.port.postMessage({ first, samples }, [samples.buffer]);
-        return;
-      }
-      const context = this.context, rate = context.sampleRate;
-      const buffer = context.createBuffer(1, samples.length, rate);
-      buffer.copyToChannel(samples, 0);
-      const source = context.createBufferSource();
-      source.buffer = buffer;
-      source.connect(context.destination);
-      const when = first / rate, now = context.currentTime;
-      if (when >= now) {
-        source.start(when);
-      } else if (now - when < buffer.duration) {
-        source.start(0, now - when);
-      }
-      this.stats.played += samples.length;
+      const now = this.frame();
+      this.passed(now);
+      const { source, late } = schedule(this.context, first, samples, now);
+      this.late += late;
+      if (source) this.queue.push({ source, first: first + late, end: first + samples.length });
+    },
+
+    // For the tests and the figures: what has played, what came too late, and the times the
+    // output device ran dry while playing (where the browser tells).
+    statistics() {
+      const now = this.frame();
+      this.passed(now);
+      let playing = 0;
+      for (const b of this.queue) playing += Math.max(0, Math.min(now, b.end) - b.first);
+      const stats = this.context && this.context.playbackStats;
+      return { played: this.played + playing, late: this.late, underruns: stats ? stats.underrunEvents : null };
     },
   };
 
@@ -728,7 +776,6 @@ var Zephy = (function () {
   function report(r) {
     if (r.screenChanges !== state.screenChanges) screenChanged();
     Object.assign(state, r);
-    state.audio = audio.stats;
   }
 
   function ended(code, errors, switchedOff) {

@@ -12,9 +12,8 @@ const CACHE_PREFIX = 'zephyrine-1:';
 const CACHE = CACHE_PREFIX + self.registration.scope;
 // What one visit needs, beside this script. './' is the folder's address, which servers
 // answer with index.html.
-const FILES = ['./', 'index.html', 'zephy.js', 'zephy.wasm', 'audio_worklet.js', 'zephyrine.webmanifest',
-  'icon-192.png', 'icon-512.png', 'ZEPHY.EXE', 'zephy1.mod', 'zephy2.mod', 'zephy3.mod', 'zephy4.mod',
-  'zephy5.mod'];
+const FILES = ['./', 'index.html', 'zephy.js', 'zephy.wasm', 'zephyrine.webmanifest', 'icon-192.png',
+  'icon-512.png', 'ZEPHY.EXE', 'zephy1.mod', 'zephy2.mod', 'zephy3.mod', 'zephy4.mod', 'zephy5.mod'];
 
 // A file is kept by its address without the query (index.html?test is index.html).
 function keyOf(request) {

@@ -60,6 +60,7 @@ void WebHost::waitForKey() {
 
 void WebHost::keyArrived() {
   ++keysArrived_;
+  lastKeyAt_ = now();
   idlePolls_.clear();
 }
 
@@ -103,7 +104,8 @@ pc::Nanos WebHost::serviceSound(pc::Nanos t) {
       page_.pauseAudio(true);
       audioPaused_ = true;
     } else {
-      pc::Nanos wait = audio_->pump(page_.audioFrame(), [this](int64_t first, std::span<const float> samples) {
+      AudioPump::Lead lead = t - lastKeyAt_ < AT_THE_KEYS ? AudioPump::ACTIVE : AudioPump::IDLE;
+      pc::Nanos wait = audio_->pump(page_.audioFrame(), lead, [this](int64_t first, std::span<const float> samples) {
         page_.play(first, samples);
       });
       if (quietSince_ >= 0) wait = std::min(wait, quietSince_ + QUIET_BEFORE_PAUSE - t);

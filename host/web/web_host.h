@@ -54,6 +54,9 @@ class WebHost : public pc::HostLink {
   // A timer that slow means no music (the player runs it at its sample rate): after this
   // long the page's audio output is paused, and started again when the music is.
   static constexpr pc::Nanos QUIET_BEFORE_PAUSE = 2'000'000'000;
+  // The reader is at the keys until this long after the last one: the sound runs only a
+  // little ahead (AudioPump::ACTIVE), far ahead once the magazine has sat alone (IDLE).
+  static constexpr pc::Nanos AT_THE_KEYS = 5'000'000'000;
 
  private:
   static constexpr pc::Nanos NEVER = INT64_MAX;
@@ -76,6 +79,7 @@ class WebHost : public pc::HostLink {
   bool halt_ = false;
   bool inKeyWait_ = false;
   uint64_t keysArrived_ = 0;
+  pc::Nanos lastKeyAt_ = 0;  // the page's time at the last key; sound may start only at one
   host::IdlePolls idlePolls_;
 
   pc::VgaState vga_;

@@ -103,6 +103,22 @@ TEST(AudioConverter, KeepsTheStepsOfAnEightKilohertzDac) {
   EXPECT_GT(inside, 3500);
 }
 
+TEST(AudioConverter, FarIntoAStreamEachSampleStillSpansExactlyItsOwnTime) {
+  // A change held on the boundary that endOfNext names falls wholly in the sample after it,
+  // at any rate and after any number of samples: the spans, stepped on from one sample to
+  // the next, stay where dividing the time would put them.
+  for (uint32_t rate : {44'100u, 48'000u, 22'050u, 96'000u, 7u}) {
+    host::AudioConverter conv(bareHold(rate), 0, 64);
+    std::vector<float> before(100'003);
+    conv.render(before);
+    conv.hold(conv.endOfNext(1), 192);
+    std::vector<float> out(2);
+    conv.render(out);
+    EXPECT_EQ(out[0], -0.5f) << rate << " Hz: the sample before the change";
+    EXPECT_EQ(out[1], 0.5f) << rate << " Hz: the sample from the change";
+  }
+}
+
 TEST(AudioConverter, TheOutputFilterIsASecondOrderLowPassNearItsCutOff) {
   host::AudioConverterOptions card;  // the default: 48 kHz, 3.8 kHz
   EXPECT_NEAR(decibels(gainAt(500, card)), 0.0, 0.3);

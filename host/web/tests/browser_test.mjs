@@ -19,7 +19,7 @@ const [caseName, webDirArg, binDirArg] = process.argv.slice(2);
 const webDir = resolve(webDirArg ?? 'build/web');
 const binDir = resolve(binDirArg ?? 'build/bin');
 const SONGS = ['zephy1.mod', 'zephy2.mod', 'zephy3.mod', 'zephy4.mod', 'zephy5.mod'];
-const PAGE_FILES = ['index.html', 'zephy.js', 'zephy.wasm', 'audio_worklet.js'];
+const PAGE_FILES = ['index.html', 'zephy.js', 'zephy.wasm'];
 // What installs the page and keeps it for reading offline.
 const KEEPING_FILES = ['service_worker.js', 'zephyrine.webmanifest', 'icon-192.png', 'icon-512.png'];
 // The page's key for ZEPHY.CFG: per folder of the site, as the page keeps it.
@@ -290,7 +290,7 @@ async function offline(browser, origin, _rows, server) {
   const icons = await page.evaluate(`Promise.all(${JSON.stringify((parsed.icons ?? []).map((i) => i.src))}.map(async (src) => {
     const b = await createImageBitmap(await (await fetch(src)).blob()); return src + ' ' + b.width + 'x' + b.height; }))`);
   check(icons.includes('icon-192.png 192x192') && icons.includes('icon-512.png 512x512'), `its icons are the project's, 192 and 512 pixels square (${icons.join(', ')})`);
-  const everything = ['index.html', 'zephy.js', 'zephy.wasm', 'audio_worklet.js', 'ZEPHY.EXE', ...SONGS];
+  const everything = ['index.html', 'zephy.js', 'zephy.wasm', 'ZEPHY.EXE', ...SONGS];
   const keptFiles = `(async () => { const kept = [];
     for (const name of await caches.keys()) for (const r of await (await caches.open(name)).keys()) kept.push(new URL(r.url).pathname);
     return kept; })()`;
@@ -306,18 +306,13 @@ async function offline(browser, origin, _rows, server) {
     await page.reload();
     for (const k of keys.split(' ')) await type(page, k);
     await sameAsHeadless(page, keys, expected, what);
-    // The worklet's module is fetched for the audio thread, out of the tab's sight: that it
-    // loads with nothing reaching the server is what tells that the worker gave it.
-    const seen = everything.filter((f) => f !== 'audio_worklet.js');
-    const fromWorker = seen.filter((f) => given.get(f) === true);
+    const fromWorker = everything.filter((f) => given.get(f) === true);
     if (offlineNow) {
-      await page.until('Zephy.audio.ready', { what: 'the sound output offline' });
-      check(await page.evaluate('Zephy.audio.node instanceof AudioWorkletNode'), `${what}: the sound plays through audio_worklet.js`);
       // The browser's own look for a newer service_worker.js, outside the page's and the
       // worker's network, may reach it: nothing the magazine reads.
       const reached = server.requests.slice(asked).filter((path) => path !== `${folder}service_worker.js`);
       check(reached.length === 0, `${what}: nothing of the page's reached the server (${reached.join(' ')})`);
-      check(fromWorker.length === seen.length, `${what}: every file came from the service worker (${fromWorker.join(' ')})`);
+      check(fromWorker.length === everything.length, `${what}: every file came from the service worker (${fromWorker.join(' ')})`);
     } else {
       check(server.requests.slice(asked).includes(`${folder}ZEPHY.EXE`), `${what}: ZEPHY.EXE was asked of the server`);
     }
@@ -504,23 +499,60 @@ async function sound(browser, origin) {
   const page = await openMagazine(browser, origin, '/index.html', '000001');
   await type(page, 'Space');  // the first key: sound may start
   await type(page, 'Space');
-  const first = await page.until('window.zephyState.audioRate && window.zephyState.samplesSent > 8000 && ' +
-    '[performance.now(), window.zephyState.samplesSent, window.zephyState.audio.played, window.zephyState.framesAhead, window.zephyState.audioRate]',
-  { what: 'the music to sound' });
-  // Where the worklet does not load, the page still sounds, a buffer for each block: only the
-  // worklet plays each block at the frame it was made for.
-  check(await page.evaluate('Zephy.audio.node instanceof AudioWorkletNode'), 'the music plays through the page\'s worklet (audio_worklet.js)');
+  // What the page plays is read now; what the timer sent, at the page's last wake, along with
+  // when that was (the monitor's frame) and how far the timer then ran ahead.
+  const reading = '(({ frame, samplesSent, framesAhead, framesDropped, audioRate, audio }) => ' +
+    '({ now: performance.now(), frame, samplesSent, framesAhead, framesDropped, audioRate, played: audio.played }))(window.zephyState)';
+  const first = await page.until(`window.zephyState.audioRate && window.zephyState.samplesSent > 8000 && ${reading}`,
+    { what: 'the music to sound' });
+  // Every block the page hands to its output, as it was handed over.
+  await page.evaluate(`(() => { const play = Zephy.audio.play; window.zephyBlocks = [];
+    Zephy.audio.play = function (first, samples) { zephyBlocks.push([first, samples.slice()]); return play.call(this, first, samples); };
+    window.zephyRecorded = () => { Zephy.audio.play = play; return zephyBlocks; }; })()`);
   const seconds = 5;
   await new Promise((r) => setTimeout(r, seconds * 1000));
-  const last = await page.evaluate('[performance.now(), window.zephyState.samplesSent, window.zephyState.audio.played, window.zephyState.framesAhead, window.zephyState.framesDropped]');
-  const elapsed = (last[0] - first[0]) / 1000;
-  const dacRate = (last[1] - first[1]) / elapsed;
-  const outRate = (last[2] - first[2]) / elapsed;
-  // Each figure is read at the page's last wake, up to about a twentieth of a second old.
-  check(Math.abs(dacRate / 8007.9 - 1) < 0.05, `the timer sent ${(last[1] - first[1])} samples in ${elapsed.toFixed(2)} s: ${dacRate.toFixed(0)} a second, the emulated 8008`);
-  check(Math.abs(outRate / first[4] - 1) < 0.05, `the page played ${outRate.toFixed(0)} frames a second at ${first[4]} Hz`);
-  check(first[3] > 0 && last[3] > 0, `the timer runs ahead of what plays (${first[3]} and ${last[3]} frames ahead)`);
-  console.log(`  ${last[4]} frames made too late to play`);
+  const last = await page.evaluate(reading);
+  const elapsed = (last.now - first.now) / 1000;
+  const timerTime = (r) => r.frame / 70.086 + r.framesAhead / r.audioRate;
+  const timerElapsed = timerTime(last) - timerTime(first);
+  const dacRate = (last.samplesSent - first.samplesSent) / timerElapsed;
+  const outRate = (last.played - first.played) / elapsed;
+  check(Math.abs(dacRate / 8007.9 - 1) < 0.02, `the timer sent ${last.samplesSent - first.samplesSent} samples in ${timerElapsed.toFixed(2)} s: ${dacRate.toFixed(0)} a second, the emulated 8008`);
+  check(Math.abs(outRate / first.audioRate - 1) < 0.05, `the page played ${outRate.toFixed(0)} frames a second at ${first.audioRate} Hz`);
+  check(first.framesAhead > 0 && last.framesAhead > 0, `the timer runs ahead of what plays (${first.framesAhead} and ${last.framesAhead} frames ahead)`);
+  console.log(`  ${last.framesDropped} frames made too late to play; the output: ${JSON.stringify(await page.evaluate('window.zephyState.audio'))}`);
+  // The blocks are one stream, and the browser plays each from its own frame sample for sample,
+  // at the page's rate and at the other usual one: scheduled as the page schedules them, into
+  // an offline context at the same frames, they come out as they went in. So does noise cut
+  // into blocks of 997 frames, whose many first frames meet times that round down (a block
+  // started a hair early is played interpolated, which music this smooth seldom shows).
+  const heard = await page.evaluate(`(async () => {
+    const blocks = zephyRecorded(), rate = Zephy.audio.context.sampleRate;
+    let unbroken = true;
+    for (let i = 1; i < blocks.length; ++i) unbroken = unbroken && blocks[i][0] === blocks[i - 1][0] + blocks[i - 1][1].length;
+    const noise = [];
+    for (let f = 480000, seed = 1; f < 680000; f += 997) {
+      const samples = new Float32Array(997);
+      for (let i = 0; i < samples.length; ++i) samples[i] = (seed = (seed * 1103515245 + 12345) >>> 0) / 2 ** 31 - 1;
+      noise.push([f, samples]);
+    }
+    const differing = [];
+    for (const [what, stream] of [["the page's", blocks], ['noise', noise]]) {
+      for (const r of [rate, rate === 48000 ? 44100 : 48000]) {
+        const start = stream[0][0], end = stream[stream.length - 1][0] + stream[stream.length - 1][1].length;
+        const offline = new OfflineAudioContext(1, end + 128, r);
+        for (const [f, samples] of stream) zephySchedule(offline, f, samples, 0);
+        const out = (await offline.startRendering()).getChannelData(0);
+        let n = 0;
+        for (const [f, samples] of stream) for (let i = 0; i < samples.length; ++i) n += out[f + i] !== samples[i];
+        for (let i = 0; i < start; ++i) n += out[i] !== 0;
+        differing.push(what + ' at ' + r + ' Hz: ' + n);
+      }
+    }
+    return { blocks: blocks.length, frames: blocks[blocks.length - 1][0] + blocks[blocks.length - 1][1].length - blocks[0][0], unbroken, differing };
+  })()`);
+  check(heard.blocks > 5 && heard.unbroken, `the page handed its output ${heard.blocks} blocks in one unbroken stream of ${heard.frames} frames`);
+  check(heard.differing.every((d) => d.endsWith(': 0')), `the browser plays them sample for sample (samples differing: ${heard.differing.join(', ')})`);
   await page.close();
 }
 

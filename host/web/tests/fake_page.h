@@ -30,8 +30,12 @@ class FakePage : public Page {
 
   uint32_t audioRate() override { return paused ? 0 : rate; }
   // The output plays in real time (frame = the page's clock in frames), and stands still
-  // while paused, as a suspended audio context does.
-  int64_t audioFrame() override { return paused ? frozenFrame : clockFrame() - framesPaused; }
+  // while paused, as a suspended audio context does. Its clock moves a buffer at a time
+  // (clockStep frames), as a browser's does.
+  int64_t audioFrame() override {
+    int64_t frame = paused ? frozenFrame : clockFrame() - framesPaused;
+    return frame - frame % clockStep;
+  }
   void play(int64_t firstFrame, std::span<const float> samples) override {
     blocks.push_back({firstFrame, audioFrame(), std::vector<float>(samples.begin(), samples.end())});
   }
@@ -59,6 +63,7 @@ class FakePage : public Page {
 
   double ms = 0;
   uint32_t rate = 0;  // 0: no sound allowed yet
+  int64_t clockStep = 1;
   bool paused = false;
   int64_t frozenFrame = 0, framesPaused = 0;
   std::vector<std::pair<bool, double>> pauses;  // each pause (true) or resume, and when

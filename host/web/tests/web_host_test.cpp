@@ -4,8 +4,10 @@
 // the machine off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/web/tests/fake_page.h"
 #include "host/web/web_host.h"
@@ -127,31 +129,86 @@ TEST_F(WebHostTest, AWaitSleepsToItsTimeAndTheSilentTimerKeepsUp) {
   EXPECT_NEAR(interrupts, 2 * 8008, 2);
 }
 
+int64_t framesOf(pc::Nanos t) { return t * 48'000 / 1'000'000'000; }
+
+// The blocks made follow one another with no gap and no overlap.
+void expectOneStream(const std::vector<FakePage::Block>& blocks) {
+  ASSERT_FALSE(blocks.empty());
+  int64_t expected = blocks[0].first;
+  for (const auto& b : blocks) {
+    EXPECT_EQ(b.first, expected) << "a gap or an overlap in the stream";
+    expected = b.first + static_cast<int64_t>(b.samples.size());
+  }
+}
+
 TEST_F(WebHostTest, SoundStaysAheadOfWhatPlaysInOneUnbrokenStream) {
+  // The page's first seconds count as at the keys (sound may start only at a key).
+  const web::AudioPump::Lead lead = web::AudioPump::ACTIVE;
   startSampling();
   host->waitUntil(500'000'000);  // silent so far
   int silentInterrupts = interrupts;
   page.rate = 48'000;  // the reader's first key: sound may play
   host->waitUntil(3'500'000'000);
-  ASSERT_FALSE(page.blocks.empty());
-  const int64_t lowWater = web::AudioPump::LOW_WATER * 48'000 / 1'000'000'000;
-  int64_t expected = page.blocks[0].first;
-  EXPECT_GE(expected, page.blocks[0].playingWhenMade);
-  for (const auto& b : page.blocks) {
-    EXPECT_EQ(b.first, expected) << "a gap or an overlap in the stream";
-    expected = b.first + static_cast<int64_t>(b.samples.size());
-  }
+  expectOneStream(page.blocks);
+  EXPECT_GE(page.blocks[0].first - page.blocks[0].playingWhenMade, framesOf(web::AudioPump::FIRST_SOUND));
   // Whenever the page wakes, what was made reaches past what it plays by at least the low water.
-  for (const auto& b : page.blocks) EXPECT_GE(b.first - b.playingWhenMade, lowWater - 48);
+  for (const auto& b : page.blocks) EXPECT_GE(b.first - b.playingWhenMade, framesOf(lead.lowWater) - 48);
   EXPECT_GT(page.reported.framesAhead, 0);
-  EXPECT_GT(host->timerNow(), host->now()) << "the timer runs ahead of the page's time";
   EXPECT_EQ(page.reported.framesDropped, 0u);
-  // Three seconds of sound at the timer's rate, and up to (lead - low water) made ahead.
+  // Three seconds of sound at the timer's rate, tied to the page's at the first sound, and
+  // up to the lead made ahead.
   double seconds = (interrupts - silentInterrupts) / 8007.9;
-  EXPECT_GE(seconds, 3.0 - 0.001);
-  EXPECT_LE(seconds, 3.0 + (web::AudioPump::LEAD - web::AudioPump::LOW_WATER) / 1e9 + 0.001);
+  EXPECT_GE(seconds, 3.0 + (lead.lowWater - web::AudioPump::FIRST_SOUND) / 1e9 - 0.001);
+  EXPECT_LE(seconds, 3.0 + (lead.ahead - web::AudioPump::FIRST_SOUND) / 1e9 + 0.001);
   // Woken about every (lead - low water), not every millisecond.
   EXPECT_LT(page.sleeps.size(), 3000.0 / 50 + 20);
+}
+
+TEST_F(WebHostTest, LeftAloneThePageMakesTheSoundFarAheadAndWakesSeldomAndAKeyBringsItNear) {
+  startSampling();
+  page.rate = 48'000;
+  host->waitUntil(web::WebHost::AT_THE_KEYS + 1'000'000'000);
+  page.blocks.clear();
+  page.sleeps.clear();
+  host->waitUntil(web::WebHost::AT_THE_KEYS + 7'000'000'000);
+  expectOneStream(page.blocks);
+  const web::AudioPump::Lead idle = web::AudioPump::IDLE, active = web::AudioPump::ACTIVE;
+  int64_t farthest = 0;
+  for (const auto& b : page.blocks) {
+    farthest = std::max(farthest, b.first + static_cast<int64_t>(b.samples.size()) - b.playingWhenMade);
+  }
+  EXPECT_EQ(farthest, framesOf(idle.ahead));
+  EXPECT_LE(static_cast<double>(page.sleeps.size()), 6.0 / ((idle.ahead - idle.lowWater) / 1e9) + 2);
+  // A key: once what was made ahead has played, the sound runs only the short lead ahead,
+  // so that a song the key chooses is heard soon.
+  machine->pressKey({0x39, ' '});
+  page.blocks.clear();
+  host->waitUntil(web::WebHost::AT_THE_KEYS + 9'000'000'000);
+  ASSERT_FALSE(page.blocks.empty());
+  for (const auto& b : page.blocks) {
+    EXPECT_LE(b.first + static_cast<int64_t>(b.samples.size()) - b.playingWhenMade, framesOf(active.ahead));
+  }
+  EXPECT_EQ(page.reported.framesDropped, 0u);
+}
+
+TEST_F(WebHostTest, AnAudioClockThatMovesABufferAtATimeWakesThePageOnlyForEachTopUp) {
+  // A buffer of 4,096 frames, 85 ms: the clock may read that far behind when a top-up is due.
+  const web::AudioPump::Lead lead = web::AudioPump::IDLE;
+  startSampling();
+  page.rate = 48'000;
+  page.clockStep = 4'096;
+  host->waitUntil(web::WebHost::AT_THE_KEYS + 1'000'000'000);
+  page.blocks.clear();
+  page.sleeps.clear();
+  host->waitUntil(web::WebHost::AT_THE_KEYS + 7'000'000'000);
+  expectOneStream(page.blocks);
+  for (const auto& b : page.blocks) EXPECT_GE(b.first - b.playingWhenMade, framesOf(lead.lowWater) - page.clockStep - 48);
+  EXPECT_EQ(page.reported.framesDropped, 0u);
+  // One wake for each top-up, never another at once because the clock had not yet moved
+  // (the first sleep and the last are cut short by where the waits began and end).
+  const double topUps = 6.0 / ((lead.ahead - lead.lowWater) / 1e9);
+  EXPECT_LE(static_cast<double>(page.sleeps.size()), topUps + 2);
+  for (size_t i = 1; i + 1 < page.sleeps.size(); ++i) EXPECT_GT(page.sleeps[i], 100) << "wake " << i;
 }
 
 TEST_F(WebHostTest, AfterAStallTheTimerRunsThroughTheTimeMissedAndTheSoundPicksUpOnTime) {
@@ -165,9 +222,13 @@ TEST_F(WebHostTest, AfterAStallTheTimerRunsThroughTheTimeMissedAndTheSoundPicksU
     }
   };
   host->waitUntil(6'000'000'000);
-  EXPECT_NEAR(static_cast<double>(page.reported.framesDropped), 3.0 * 48'000, 48'000 * 0.1);
-  EXPECT_GE(interrupts / 8007.9, 6.0 - 0.001);
-  EXPECT_LE(interrupts / 8007.9, 6.0 + (web::AudioPump::LEAD - web::AudioPump::LOW_WATER) / 1e9 + 0.001);
+  // The three seconds missed, less what was made ahead of them (at most the longer lead).
+  const pc::Nanos longest = web::AudioPump::IDLE.ahead, first = web::AudioPump::FIRST_SOUND;
+  EXPECT_LE(page.reported.framesDropped, 3u * 48'000);
+  EXPECT_GE(static_cast<double>(page.reported.framesDropped), (3.0 - longest / 1e9) * 48'000);
+  // The timer ran through all six seconds, tied to the page's time at the first sound.
+  EXPECT_GE(interrupts / 8007.9, 6.0 - first / 1e9 - 0.001);
+  EXPECT_LE(interrupts / 8007.9, 6.0 + (longest - first) / 1e9 + 0.001);
   // Nothing made after the stall is late.
   for (const auto& b : page.blocks) EXPECT_GE(b.first, b.playingWhenMade);
 }
