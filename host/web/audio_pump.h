@@ -27,7 +27,8 @@ class AudioPump {
     pc::Nanos ahead;
     pc::Nanos lowWater;
   };
-  // Every wake of a page costs its browser a fixed price, far above the few microseconds of
+  // Every wake of a page costs its browser a fixed price (in chromium a quarter of a
+  // millisecond of a core or more, the page doing nothing), far above the few microseconds of
   // making the sound itself, so a page sitting at the menu with music wakes only about every
   // (ahead - low water), three times a second. The low water is well above what a busy
   // page's timers lag by.
