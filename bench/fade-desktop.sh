@@ -10,7 +10,9 @@
 #        DIST=FOLDER to measure another build's ZEPHY.EXE)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/lib.sh
 runs=${RUNS:-5}
+((runs >= 5)) || runs=5
 window=1.7
 screens=("$@")
 [[ ${#screens[@]} -gt 0 ]] || screens=(800x600 1280x1024 1920x1440)
@@ -52,7 +54,11 @@ for screen in "${screens[@]}"; do
   done
   kill $xvfb; wait $xvfb 2>/dev/null || true
   xvfb=''
-  awk -v t=$total -v hz=$hz -v n=$runs -v w=$window -v scr=$screen -v size=$size -v peak=$peak 'BEGIN {
-    printf "screen %s, window %s: %.1f%% of one core during the fade and slide (%d runs of %.1f s), peak memory %.1f MB\n",
-           scr, size, 100 * t / hz / (n * w), n, w, peak / 1024 }'
+  line=$(awk -v t=$total -v hz=$hz -v n=$runs -v w=$window -v scr=$screen -v size=$size -v peak=$peak 'BEGIN {
+    printf "%.1f %.1f", 100 * t / hz / (n * w), peak / 1024 }')
+  read -r cpu mb <<<"$line"
+  printf 'screen %s, window %s: %s%% of one core during the fade and slide (%d runs of %.1f s), peak memory %s MB\n' \
+    "$screen" "$size" "$cpu" "$runs" "$window" "$mb"
+  summary_row "window $size CPU, the opening's fade and the start screen's slide" "$cpu %" - -
 done
+summary_command "bench/fade-desktop.sh ${screens[*]}: Space at the opening under Xvfb, utime+stime of the next $window s, $runs runs each"
