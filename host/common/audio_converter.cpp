@@ -6,12 +6,27 @@
 
 namespace host {
 
+namespace {
+
 // Room for a few callbacks' worth of samples at the fastest rate the player sets.
 constexpr size_t FIRST_RING = 4096;
+constexpr uint64_t SECOND = 1'000'000'000;
+
+// std::lround's answer (halves away from zero) for a value well inside int's range, without
+// the call: the part after the point is exact, so comparing it with a half is too.
+int roundHalfAway(double v) {
+  int whole = static_cast<int>(v);
+  double part = v - whole;
+  return whole + (part >= 0.5) - (part <= -0.5);
+}
+
+}  // namespace
 
 AudioConverter::AudioConverter(const AudioConverterOptions& options, pc::Nanos start, uint8_t held)
     : options_(options), start_(start), renderedUntil_(start), held_(held), changes_(FIRST_RING) {
   if (options_.outputRate == 0) options_.outputRate = 48'000;
+  spanNanos_ = static_cast<pc::Nanos>(SECOND / options_.outputRate);
+  spanOver_ = SECOND % options_.outputRate;
   double nyquist = options_.outputRate / 2.0;
   if (options_.filterHz > 0 && options_.filterHz < nyquist && options_.filterQ > 0) {
     // The low-pass of the audio cookbook (bilinear transform of an analogue 2nd-order one).
@@ -33,7 +48,7 @@ AudioConverter::AudioConverter(const AudioConverterOptions& options, pc::Nanos s
 }
 
 pc::Nanos AudioConverter::boundary(uint64_t n) const {
-  return start_ + static_cast<pc::Nanos>(static_cast<__int128>(n) * 1'000'000'000 / options_.outputRate);
+  return start_ + static_cast<pc::Nanos>(static_cast<__int128>(n) * SECOND / options_.outputRate);
 }
 
 pc::Nanos AudioConverter::endOfNext(size_t count) const { return boundary(rendered_ + count); }
@@ -54,24 +69,33 @@ void AudioConverter::grow() {
 }
 
 double AudioConverter::next() {
-  pc::Nanos begin = renderedUntil_, end = boundary(rendered_ + 1);
+  pc::Nanos begin = renderedUntil_, end = begin + spanNanos_;
+  over_ += spanOver_;
+  if (over_ >= options_.outputRate) over_ -= options_.outputRate, ++end;
   ++rendered_;
   renderedUntil_ = end;
-  // The staircase's area over [begin, end), then its mean.
-  double area = 0;
-  pc::Nanos t = begin;
-  while (pending_ > 0 && change(0).first < end) {
-    auto [at, value] = change(0);
-    first_ = (first_ + 1) & (changes_.size() - 1);
-    --pending_;
-    if (at > t) {
-      area += double(held_ - 128) * double(at - t);
-      t = at;
+  double x;
+  if (pending_ == 0 || change(0).first >= end) {
+    // One step all the way: its mean is its value (the area below, an exact product,
+    // divided by the span gives back exactly that).
+    x = double(held_ - 128) / 128.0;
+  } else {
+    // The staircase's area over [begin, end), then its mean.
+    double area = 0;
+    pc::Nanos t = begin;
+    while (pending_ > 0 && change(0).first < end) {
+      auto [at, value] = change(0);
+      first_ = (first_ + 1) & (changes_.size() - 1);
+      --pending_;
+      if (at > t) {
+        area += double(held_ - 128) * double(at - t);
+        t = at;
+      }
+      held_ = value;
     }
-    held_ = value;
+    area += double(held_ - 128) * double(end - t);
+    x = area / double(end - begin) / 128.0;
   }
-  area += double(held_ - 128) * double(end - t);
-  double x = area / double(end - begin) / 128.0;
   if (!filtered_) return x;
   double y = b0_ * x + z1_;
   z1_ = b1_ * x - a1_ * y + z2_;
@@ -84,7 +108,7 @@ void AudioConverter::render(std::span<float> out) {
 }
 
 void AudioConverter::render(std::span<int16_t> out) {
-  for (int16_t& s : out) s = static_cast<int16_t>(std::lround(std::clamp(next() * 32768.0, -32768.0, 32767.0)));
+  for (int16_t& s : out) s = static_cast<int16_t>(roundHalfAway(std::clamp(next() * 32768.0, -32768.0, 32767.0)));
 }
 
 }  // namespace host

@@ -60,6 +60,11 @@ class AudioConverter {
   pc::Nanos start_;
   uint64_t rendered_ = 0;  // output samples rendered so far
   pc::Nanos renderedUntil_;  // boundary(rendered_), where what is still to come begins
+  // One sample's span is SECOND / rate: its whole nanoseconds, and what it leaves over in
+  // rate-ths of a nanosecond, added up in `over_` (boundary(rendered_)'s own remainder), so
+  // that each next boundary is a few additions rather than a division.
+  pc::Nanos spanNanos_ = 0;
+  uint64_t spanOver_ = 0, over_ = 0;
   uint8_t held_;           // the value at the end of what was rendered
   std::vector<Change> changes_;  // the ring; its size a power of two
   size_t first_ = 0, pending_ = 0;
