@@ -102,6 +102,25 @@ void windowFrames(benchmark::State& state, uint8_t mode, Change change) {
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
 }
 
+// The same with the caches and the address translations cleared before each frame (a sweep
+// over more memory than they hold, untimed): the window draws at most 70 frames a second
+// with other work between them, so it meets most of its memory cold.
+template <typename Change>
+void coldWindowFrames(benchmark::State& state, uint8_t mode, Change change) {
+  Window window(mode);
+  std::vector<uint8_t> sweep(64 << 20);
+  int64_t n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (size_t i = 0; i < sweep.size(); i += 64) sweep[i] = static_cast<uint8_t>(sweep[i] + 1);
+    benchmark::DoNotOptimize(sweep.data());
+    state.ResumeTiming();
+    change(window.m.vga, ++n);
+    window.frame(n);
+  }
+  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
+}
+
 // A step of a fade: all 256 colours new, so every pixel of the window is new.
 void fadeStep(pc::Vga& vga, int64_t n) {
   int level = static_cast<int>(n % 64);
@@ -132,6 +151,7 @@ void unrollStep(pc::Vga& vga, int64_t n) {
 [[maybe_unused]] const auto* CHANGED_TEXT = benchmark::RegisterBenchmark("changed_frame/1092x819", windowFrames<decltype(&fadeStep)>, uint8_t{0x03}, &fadeStep);
 [[maybe_unused]] const auto* CHANGED_PICTURE = benchmark::RegisterBenchmark("changed_picture/1092x819", windowFrames<decltype(&fadeStep)>, uint8_t{0x13}, &fadeStep);
 [[maybe_unused]] const auto* STARFIELD = benchmark::RegisterBenchmark("starfield/1092x819", windowFrames<decltype(&starStep)>, uint8_t{0x13}, &starStep);
+[[maybe_unused]] const auto* COLD_STARFIELD = benchmark::RegisterBenchmark("starfield_cold/1092x819", coldWindowFrames<decltype(&starStep)>, uint8_t{0x13}, &starStep);
 [[maybe_unused]] const auto* UNROLL = benchmark::RegisterBenchmark("list_window/1092x819", windowFrames<decltype(&unrollStep)>, uint8_t{0x03}, &unrollStep);
 
 }  // namespace

@@ -68,7 +68,40 @@ void Vga::refresh(VgaCopy& copy, VgaChanges& changes) const {
       changes.blocks[p].set(b);
       changes.changed.push_back(VgaChanges::Block{p, b, bytes});
     };
-    if (since == epoch_) {
+    if (since == epoch_ && logged_ <= WRITE_LOG) {
+      // The copy held what the adapter did at the last refresh: the writes since, in
+      // order, make it hold what the adapter does now. Each written block is compared
+      // with what it held before them.
+      constexpr size_t AHEAD = 8;
+      const size_t blocks = writtenNow_.size();
+      before_.resize(blocks * VGA_BLOCK_BYTES);
+      auto blockOf = [&](size_t i) { return &to.planes[writtenNow_[i] / VGA_BLOCKS][writtenNow_[i] % VGA_BLOCKS * VGA_BLOCK_BYTES]; };
+      for (size_t i = 0; i < std::min(AHEAD, blocks); ++i) __builtin_prefetch(blockOf(i), 1);
+      for (size_t i = 0; i < blocks; ++i) {
+        if (i + AHEAD < blocks) __builtin_prefetch(blockOf(i + AHEAD), 1);
+        std::memcpy(&before_[i * VGA_BLOCK_BYTES], blockOf(i), VGA_BLOCK_BYTES);
+      }
+      for (size_t i = 0; i < logged_; ++i) {
+        uint32_t w = writeLog_[i];
+        to.planes[w >> 24][(w >> 8) & 0xFFFF] = static_cast<uint8_t>(w);
+      }
+      for (size_t i = 0; i < blocks; ++i) {
+        const uint8_t* was = &before_[i * VGA_BLOCK_BYTES];
+        const uint8_t* now = blockOf(i);
+        uint64_t bytes = 0;
+        for (int w = 0; w < VGA_BLOCK_BYTES; w += 8) {
+          uint64_t a, b;
+          std::memcpy(&a, was + w, 8);
+          std::memcpy(&b, now + w, 8);
+          if (a == b) continue;
+          for (int k = w; k < w + 8; ++k) bytes |= uint64_t{was[k] != now[k]} << k;
+        }
+        if (bytes == 0) continue;
+        int p = writtenNow_[i] / VGA_BLOCKS, b = writtenNow_[i] % VGA_BLOCKS;
+        changes.blocks[p].set(b);
+        changes.changed.push_back(VgaChanges::Block{p, b, bytes});
+      }
+    } else if (since == epoch_) {
       // The blocks lie all over memory that neither thread has touched for a while: each
       // is fetched a few blocks ahead, so that the waits overlap.
       constexpr size_t AHEAD = 8;
@@ -96,6 +129,7 @@ void Vga::refresh(VgaCopy& copy, VgaChanges& changes) const {
   // What is written from here on is stamped with the new epoch, the copy's.
   copy.epoch = ++epoch_;
   writtenNow_.clear();
+  logged_ = 0;
   notified_ = false;
 }
 
@@ -239,7 +273,7 @@ void Vga::writeMemory(uint32_t linear, uint8_t value) {
   Route r = routeWrite(linear);
   if (r.plane < 0) return;
   for (int p = 0; p < 4; ++p)
-    if (r.planeMask & (1u << p)) state_.planes[p][r.offset] = value, mark(p, r.offset);
+    if (r.planeMask & (1u << p)) state_.planes[p][r.offset] = value, mark(p, r.offset, value);
   changed();
 }
 
@@ -249,7 +283,7 @@ void Vga::writeBlock(uint32_t linear, const uint8_t* bytes, size_t n) {
     Route r = routeWrite(linear + static_cast<uint32_t>(i));
     if (r.plane < 0) continue;
     for (int p = 0; p < 4; ++p)
-      if (r.planeMask & (1u << p)) state_.planes[p][r.offset] = bytes[i], mark(p, r.offset);
+      if (r.planeMask & (1u << p)) state_.planes[p][r.offset] = bytes[i], mark(p, r.offset, bytes[i]);
   }
   changed();
 }

@@ -117,7 +117,10 @@ class Vga {
   Route routeWrite(uint32_t linear) const;
   Route routeRead(uint32_t linear) const;
   void changed();
-  void mark(int plane, uint32_t offset) {
+  // A byte of a plane written with `value`.
+  void mark(int plane, uint32_t offset, uint8_t value) {
+    if (logged_ < WRITE_LOG) writeLog_[logged_] = static_cast<uint32_t>(plane << 24 | offset << 8 | value);
+    if (logged_ <= WRITE_LOG) ++logged_;
     uint64_t& stamp = blockStamps_[plane][offset / VGA_BLOCK_BYTES];
     if (stamp == epoch_) return;
     stamp = epoch_;
@@ -142,6 +145,15 @@ class Vga {
   std::array<std::array<uint64_t, VGA_BLOCKS>, 4> blockStamps_{};
   std::array<std::array<uint64_t, VGA_BLOCKS / GROUP_BLOCKS>, 4> groupStamps_{};
   mutable std::vector<uint16_t> writtenNow_;
+  // While an epoch's writes are few (a starfield's pixels, a few cells), each is also kept
+  // in order, plane << 24 | offset << 8 | value: the copy last refreshed takes them from
+  // here, and never reads the adapter's own memory, which stays in the cache of the thread
+  // that writes it. `logged_` past WRITE_LOG: there were more (then the blocks are read).
+  static constexpr size_t WRITE_LOG = 2048;
+  mutable std::array<uint32_t, WRITE_LOG> writeLog_{};
+  mutable size_t logged_ = 0;
+  // What the blocks of the copy held before the log was taken over (refresh's own).
+  mutable std::vector<uint8_t> before_;
   uint64_t registersStamp_ = 0, coloursStamp_ = 0, everythingStamp_ = 0;
   mutable std::atomic<bool> notified_{false};
   std::function<void()> listener_;

@@ -13,7 +13,7 @@ set -euo pipefail
 BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   clang libclang-rt-14-dev
-  libsdl2-dev
+  libsdl2-dev libxext-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libtomlplusplus-dev libpng-dev libimagequant-dev
   python3 python3-pil file

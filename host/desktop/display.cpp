@@ -5,6 +5,7 @@
 #include "host/desktop/quiet_standard_error.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace desktop {
 
@@ -83,12 +84,40 @@ bool Display::open(std::string& error) {
   // The surface keeps what was drawn, so a frame writes, and sends to the screen, only
   // the rows that changed.
   scaler_.setIncremental(true);
-  if (SDL_GetWindowSurface(window_) == nullptr) {
+#if defined(ZEPHY_X11_CANVAS)
+  canvas_ = X11Canvas::open(window_);
+#endif
+  measure();
+  if (target() == nullptr) {
     error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
     return false;
   }
-  redraw();
+  draw(all_);
   return true;
+}
+
+#if defined(ZEPHY_X11_CANVAS)
+void Display::dropCanvas() {
+  if (!canvas_) return;
+  if (canvasSurface_) SDL_FreeSurface(canvasSurface_);
+  canvasSurface_ = nullptr;
+  canvas_.reset();
+}
+#endif
+
+bool Display::waitForInput(std::chrono::steady_clock::time_point due) {
+#if defined(ZEPHY_X11_CANVAS)
+  if (canvas_) return canvas_->waitForInput(due);
+#endif
+  std::this_thread::sleep_until(due);
+  return true;
+}
+
+SDL_Surface* Display::target() {
+#if defined(ZEPHY_X11_CANVAS)
+  if (canvas_) return canvasSurface_;
+#endif
+  return window_ ? SDL_GetWindowSurface(window_) : nullptr;
 }
 
 void Display::setTitle(const char* title) {
@@ -96,6 +125,9 @@ void Display::setTitle(const char* title) {
 }
 
 Display::~Display() {
+#if defined(ZEPHY_X11_CANVAS)
+  dropCanvas();
+#endif
   if (window_) SDL_DestroyWindow(window_);
 }
 
@@ -110,6 +142,27 @@ void Display::redraw() {
 }
 
 void Display::measure() {
+  whole_ = true;
+#if defined(ZEPHY_X11_CANVAS)
+  // The canvas is as large as the X window is: what shows.
+  if (canvas_) {
+    auto [w, h] = canvas_->windowSize();
+    if (canvas_->resize(w, h)) {
+      if (!canvasSurface_ || canvasSurface_->pixels != canvas_->pixels() || canvasSurface_->w != w ||
+          canvasSurface_->h != h) {
+        if (canvasSurface_) SDL_FreeSurface(canvasSurface_);
+        canvasSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(canvas_->pixels(), w, h, 32, canvas_->pitch() * 4,
+                                                            SDL_PIXELFORMAT_RGB888);
+      }
+      if (canvasSurface_) {
+        width_ = w, height_ = h;
+        return;
+      }
+    }
+    // The server takes no memory of this size from us: SDL's surface from here on.
+    dropCanvas();
+  }
+#endif
   // The surface is made anew when SDL takes the window to have changed size, and it is
   // as large as SDL takes the window to be. That is not always the window's real size:
   // told to go fullscreen where no window manager is there to do it (Xvfb alone), SDL
@@ -118,7 +171,6 @@ void Display::measure() {
   SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
   width_ = surface ? surface->w : 0;
   height_ = surface ? surface->h : 0;
-  whole_ = true;
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -133,7 +185,7 @@ void Display::measure() {
 }
 
 void Display::draw(const host::PictureChanges& changes) {
-  SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+  SDL_Surface* surface = target();
   if (surface == nullptr) return;
   // Each frame within the surface as it is now, should it have changed since measure().
   int outW = std::min(width_, surface->w), outH = std::min(height_, surface->h);
@@ -186,6 +238,17 @@ void Display::draw(const host::PictureChanges& changes) {
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   }
+  if (whole) areas_.assign(1, SDL_Rect{0, 0, outW, outH});
+  send(whole);
+}
+
+void Display::send(bool whole) {
+#if defined(ZEPHY_X11_CANVAS)
+  if (canvas_) {
+    canvas_->send(areas_.data(), static_cast<int>(areas_.size()));
+    return;
+  }
+#endif
   if (whole) {
     SDL_UpdateWindowSurface(window_);
   } else if (!areas_.empty()) {

@@ -1,9 +1,11 @@
 // The window: the emulated monitor's picture stretched to 4:3 and scaled crisp ("sharp
-// bilinear", see host/common/scaler.h) straight into the window's own surface.
+// bilinear", see host/common/scaler.h) straight into the window's own memory (on X11 shared
+// with the server, see x11_canvas.h; elsewhere SDL's surface of the window).
 #pragma once
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +14,10 @@
 #include "host/common/renderer.h"
 #include "host/common/scaler.h"
 #include "platform/vga.h"
+
+#if defined(ZEPHY_X11_CANVAS)
+#include "host/desktop/x11_canvas.h"
+#endif
 
 namespace desktop {
 
@@ -42,12 +48,25 @@ class Display {
     return {w, w * 3 / 4};
   }
   uint32_t windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+  // Until `due`, or until the display may have events for the window: true unless `due`
+  // came with nothing to read (where the display cannot tell, always true, at `due`).
+  bool waitForInput(std::chrono::steady_clock::time_point due);
 
  private:
   void draw(const host::PictureChanges& changes);
   void measure();
+  // What the frame is drawn into: SDL's surface of the window, or the canvas's memory.
+  SDL_Surface* target();
+  void send(bool whole);
 
   SDL_Window* window_ = nullptr;
+#if defined(ZEPHY_X11_CANVAS)
+  // On X11, the window's own memory shared with the server (see x11_canvas.h), and a
+  // surface over it; without it, SDL's surface of the window.
+  std::unique_ptr<X11Canvas> canvas_;
+  SDL_Surface* canvasSurface_ = nullptr;
+  void dropCanvas();
+#endif
   std::string title_ = "Zephyrine";
   int width_ = 0, height_ = 0;  // the part of the window's surface that the window shows
   // What the last frame was drawn into, and whether the next must draw all of it anyway.

@@ -93,10 +93,18 @@ int Session::run() {
     Wait wait = nextWait(k);
     if (wait.everyFrame) {
       // The loop wakes at every frame anyway: events wait for it, and the loop sleeps on
-      // the clock alone (each time SDL waits for events it asks the display's connection
-      // for them again and again).
-      std::this_thread::sleep_until(wait.due);
-      if (!SDL_PollEvent(&e)) continue;
+      // the clock and the display's connection alone (each time SDL waits for events, or
+      // looks for them, it asks the connection for them again and again). SDL looks when
+      // the display has something, and every so often for its own sake (its timers: the
+      // screen saver kept off, a key's release); the events of the other threads are
+      // taken from its queue as they are.
+      bool input = display_.waitForInput(wait.due);
+      if (input || ++framesUnpumped_ >= PUMP_FRAMES) {
+        framesUnpumped_ = 0;
+        if (!SDL_PollEvent(&e)) continue;
+      } else if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
+        continue;
+      }
     } else if (!SDL_WaitEventTimeout(&e, wait.ms)) {
       continue;
     }

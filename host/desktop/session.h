@@ -70,6 +70,9 @@ class Session {
   static constexpr int64_t AWAKE_FRAMES = 70;
   int64_t changedAt_ = -AWAKE_FRAMES;  // the last frame drawn with a change in it
   std::atomic<bool> listening_{true};
+  // Frames since SDL last looked for the display's events, and how many may pass.
+  static constexpr int PUMP_FRAMES = 16;
+  int framesUnpumped_ = 0;
   host::Frame screenshot_;
   std::optional<std::chrono::steady_clock::time_point> titleBackAt_;
 };

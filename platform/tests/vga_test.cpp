@@ -145,6 +145,16 @@ TEST(Vga, ACopyRefreshedTakesWhatWasWrittenSinceItsLastRefresh) {
       {"a mode set", [] { setMode(0x13); }, true, false, false, {}},
       {"pixels", [] { pc::pokeb(0xA000, 0, 1), pc::pokeb(0xA000, 64001, 2); }, false, false, false,
        {{0, 0}, {1, 64000 / 64}}},
+      {"a pixel changed and changed back", [] { pc::pokeb(0xA000, 5, 9), pc::pokeb(0xA000, 5, 0); }, false, false,
+       false, {}},
+      {"more pixels than are kept one by one", [] {
+         for (uint16_t i = 0; i < 3000; ++i) pc::pokeb(0xA000, i, 7);
+       }, false, false, false, [] {
+         std::vector<std::pair<int, int>> all;  // chained: pixel i in plane i % 4, at i less that
+         for (int p = 0; p < 4; ++p)
+           for (int b = 0; b <= 2996 / 64; ++b) all.emplace_back(p, b);
+         return all;
+       }()},
   };
   TestPc pcm;
   pc::VgaCopy often, seldom;

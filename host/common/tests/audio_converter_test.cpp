@@ -79,6 +79,31 @@ TEST(AudioConverter, EachSampleIsTheMeanOfTheStaircaseOverItsSpan) {
   }
 }
 
+TEST(AudioConverter, EachSampleSpansFromItsBoundaryToTheNextExactly) {
+  // Sample n spans [n s / rate, (n + 1) s / rate) to the nanosecond, however far into the
+  // stream: a value changed on every boundary fills each sample alone, and one changed a
+  // nanosecond after it leaves its trace.
+  for (uint32_t rate : {48'000u, 44'100u, 22'050u, 7'919u}) {
+    host::AudioConverter exact(bareHold(rate)), late(bareHold(rate));
+    auto boundary = [&](int64_t n) { return static_cast<pc::Nanos>(n * SECOND / rate); };
+    const int64_t count = 3 * rate;  // three seconds
+    for (int64_t n = 0; n < count; ++n) {
+      uint8_t value = n % 2 ? 255 : 0;
+      exact.hold(boundary(n), value);
+      late.hold(boundary(n) + 1, value);
+    }
+    std::vector<float> a(static_cast<size_t>(count)), b(a.size());
+    exact.render(a);
+    late.render(b);
+    for (int64_t n = 0; n < count; ++n) {
+      ASSERT_FLOAT_EQ(a[n], n % 2 ? 127.0f / 128 : -1.0f) << rate << " Hz, sample " << n;
+      if (n > 0) {
+        ASSERT_NE(b[n], a[n]) << rate << " Hz, sample " << n;
+      }
+    }
+  }
+}
+
 TEST(AudioConverter, KeepsTheStepsOfAnEightKilohertzDac) {
   // The magazine's rate: a new byte every 149 timer counts. Without the filter every
   // output sample that lies inside one step is that step's value exactly.
