@@ -346,34 +346,11 @@ void SharpScaler::pictureSpan(const Frame& in, int line, int from, int to, uint3
 
 void SharpScaler::drawSpans(const Frame& in, const PictureChanges& changes, uint32_t* out, int pitch) {
   spanLines_.resize(static_cast<size_t>(outW_) * 2);
-  // A few runs are short and far apart, each in rows of the window's memory that nothing
-  // has touched since the frame before: the rows a few runs on are fetched ahead, so that
-  // the waits for memory overlap rather than come one after the other.
-  const std::vector<Run>& runs = changes.runs;
-  constexpr size_t AHEAD = 4;
-  auto fetch = [&](int y, const Run& r) {
-    uint32_t* row = out + static_cast<ptrdiff_t>(y) * pitch;
-    __builtin_prefetch(row + readFrom_[r.begin], 1);
-    __builtin_prefetch(row + readPast_[r.end] - 1, 1);
-  };
-  auto fetchOwn = [&](size_t i) {
-    if (i < runs.size() && ownRow_[runs[i].line] >= 0) fetch(ownRow_[runs[i].line], runs[i]);
-  };
-  auto fetchRows = [&](size_t i) {
-    if (i >= runs.size()) return;
-    for (int y = firstRow_[runs[i].line]; y < endRow_[runs[i].line]; ++y) fetch(y, runs[i]);
-  };
-  for (size_t i = 0; i < AHEAD; ++i) fetchOwn(i);
-  for (size_t i = 0; i < runs.size(); ++i) {
-    fetchOwn(i + AHEAD);
-    const Run& r = runs[i];
+  for (const Run& r : changes.runs) {
     if (ownRow_[r.line] < 0) continue;
     pictureSpan(in, r.line, readFrom_[r.begin], readPast_[r.end], out + static_cast<ptrdiff_t>(ownRow_[r.line]) * pitch);
   }
-  for (size_t i = 0; i < AHEAD; ++i) fetchRows(i);
-  for (size_t i = 0; i < runs.size(); ++i) {
-    fetchRows(i + AHEAD);
-    const Run& r = runs[i];
+  for (const Run& r : changes.runs) {
     const int from = readFrom_[r.begin], to = readPast_[r.end];
     finishSpan(r.line, from, to, out, pitch, [&](int line, int spare) -> const uint32_t* {
       if (ownRow_[line] >= 0) return out + static_cast<ptrdiff_t>(ownRow_[line]) * pitch;
