@@ -151,7 +151,10 @@ void unrollStep(pc::Vga& vga, int64_t n) {
 [[maybe_unused]] const auto* CHANGED_TEXT = benchmark::RegisterBenchmark("changed_frame/1092x819", windowFrames<decltype(&fadeStep)>, uint8_t{0x03}, &fadeStep);
 [[maybe_unused]] const auto* CHANGED_PICTURE = benchmark::RegisterBenchmark("changed_picture/1092x819", windowFrames<decltype(&fadeStep)>, uint8_t{0x13}, &fadeStep);
 [[maybe_unused]] const auto* STARFIELD = benchmark::RegisterBenchmark("starfield/1092x819", windowFrames<decltype(&starStep)>, uint8_t{0x13}, &starStep);
+[[maybe_unused]] const auto* COLD_TEXT = benchmark::RegisterBenchmark("changed_frame_cold/1092x819", coldWindowFrames<decltype(&fadeStep)>, uint8_t{0x03}, &fadeStep);
+[[maybe_unused]] const auto* COLD_PICTURE = benchmark::RegisterBenchmark("changed_picture_cold/1092x819", coldWindowFrames<decltype(&fadeStep)>, uint8_t{0x13}, &fadeStep);
 [[maybe_unused]] const auto* COLD_STARFIELD = benchmark::RegisterBenchmark("starfield_cold/1092x819", coldWindowFrames<decltype(&starStep)>, uint8_t{0x13}, &starStep);
+[[maybe_unused]] const auto* COLD_UNROLL = benchmark::RegisterBenchmark("list_window_cold/1092x819", coldWindowFrames<decltype(&unrollStep)>, uint8_t{0x03}, &unrollStep);
 [[maybe_unused]] const auto* UNROLL = benchmark::RegisterBenchmark("list_window/1092x819", windowFrames<decltype(&unrollStep)>, uint8_t{0x03}, &unrollStep);
 
 }  // namespace

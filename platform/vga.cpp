@@ -141,21 +141,21 @@ bool Vga::inRetrace(Nanos t) const {
 uint8_t Vga::inputStatus() {
   if (host_ == nullptr) return 0;
   Nanos t = host_->now();
-  bool retrace = inRetrace(t) || t < retraceHeldUntil_;
+  bool retrace = inRetrace(t);
   int value = retrace ? 0x09 : 0x00;
   if (value == lastStatus_) {
     // The same answer twice in a row is a polling loop: let the host sleep until the
     // retrace bit changes instead of answering the same thing at full speed.
     int64_t k = frameAt(t);
     if (retrace) {
-      host_->waitUntil(std::max(frameStart(k) + RETRACE_NS, retraceHeldUntil_));
+      host_->waitUntil(frameStart(k) + RETRACE_NS);
       value = 0x00;
     } else {
-      Nanos next = frameStart(k + 1);
-      host_->waitUntil(next);
-      // However late the host woke us, this read saw the retrace begin, and the bit stays
-      // set for a pulse's length from here: a slow wake-up never costs a frame.
-      retraceHeldUntil_ = std::max(next, host_->now()) + RETRACE_NS;
+      host_->waitUntil(frameStart(k + 1));
+      // However late the host woke us, this read saw the retrace begin: a slow wake-up
+      // never costs a frame. From here the bit follows the clock again, so a wake-up later
+      // than the pulse is long leaves it short, as an interrupt taken at the retrace does
+      // on the PC; a program that waits for its end then has nothing more to wait for.
       value = 0x09;
     }
   }

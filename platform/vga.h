@@ -161,7 +161,6 @@ class Vga {
 
   // Poll detection for 3DAh.
   int lastStatus_ = -1;
-  Nanos retraceHeldUntil_ = -1;
 };
 
 }  // namespace pc

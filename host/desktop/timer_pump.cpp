@@ -4,8 +4,10 @@ namespace desktop {
 
 namespace {
 // Interrupts are delivered at least this far apart in host time; each batch runs every
-// interrupt that fell due meanwhile, in order.
-constexpr pc::Nanos BATCH = 4'000'000;
+// interrupt that fell due meanwhile, in order. As far apart as an audio device's buffers
+// have them (512 frames at 48 kHz, see audio_output.cpp): the magazine meets its timer in
+// the same steps with a device or without, and each wake-up costs the host time.
+constexpr pc::Nanos BATCH = 512 * 1'000'000'000LL / 48'000;
 }  // namespace
 
 TimerPump::TimerPump(pc::Machine& machine, RealTimeHost& host) : machine_(machine), host_(host) {
